@@ -1,0 +1,204 @@
+#include "KWHTTPRequest.h"
+
+#include "DestinationInfo.h"
+#include "ScriptedHttpPeer.h"
+#include "VarnickHttpCmdExtensionMethods.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using Cmd = VarnickHttpCmdExtensionMethods;
+
+constexpr auto partialLimit = 800ms;
+constexpr auto noReplyLimit = 1500ms;
+// A peer that stays open longer than any limit of these tests.
+constexpr int holdOpenMs = 4000;
+
+class ShortLimits : public ::testing::Test {
+protected:
+    void SetUp() override { KWHTTPRequest::setTimeLimits({partialLimit, noReplyLimit}); }
+    void TearDown() override { KWHTTPRequest::setTimeLimits({}); }
+
+    static QUrl urlOf(const ScriptedHttpPeer &peer)
+    {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1/cgi-bin/varnick.exe").arg(peer.port()));
+    }
+    static std::unique_ptr<KWHTTPRequest> opened(const QUrl &url, const QByteArray &body = "X_PROTOCOL=140&")
+    {
+        auto request = KWHTTPRequest::request(QStringLiteral("POST"), url);
+        request->setBody(body);
+        Cmd::_setVoskHeader(*request, quint32(body.size()));
+        request->createStream();
+        EXPECT_TRUE(request->openStream());
+        return request;
+    }
+};
+
+struct ReadCase {
+    const char *name;
+    std::vector<ScriptedHttpPeer::Step> script;
+    std::optional<QByteArray> expected;
+    qint32 expectedFlag;
+    std::chrono::milliseconds atLeast;
+    std::chrono::milliseconds below;
+};
+
+class ReplyReader : public ShortLimits, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(ReplyReader, ReadsUntilTheEndOrALimit)
+{
+    const ReadCase &c = GetParam();
+    ScriptedHttpPeer peer(c.script, holdOpenMs);
+    auto request = opened(urlOf(peer));
+    qint32 flag = 0;
+    QElapsedTimer clock;
+    clock.start();
+    const std::optional<QByteArray> reply = request->readResponse(&flag);
+    const auto elapsed = std::chrono::milliseconds(clock.elapsed());
+    request->closeStream();
+
+    EXPECT_EQ(reply, c.expected);
+    EXPECT_EQ(flag, c.expectedFlag);
+    EXPECT_GE(elapsed, c.atLeast);
+    EXPECT_LT(elapsed, c.below);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Peers, ReplyReader,
+    ::testing::Values(
+        // A pause between two packets does not cut the reply.
+        ReadCase{"TwoPacketsWithAPause",
+                 {{"HTTP/1.0 200 OK\r\nContent-Length: 25\r\n\r\nY_RESULT=0\r\n", 300}, {"Y_ISSTART=1\r\n"}},
+                 QByteArray("Y_RESULT=0\r\nY_ISSTART=1\r\n"), 0, 300ms, partialLimit},
+        // Content-Length reached: no need to wait for the end of the connection.
+        ReadCase{"ContentLengthReachedWhileOpen",
+                 {{"HTTP/1.0 200 OK\r\nContent-Length: 10\r\n\r\nY_RESULT=0"}},
+                 QByteArray("Y_RESULT=0"), 0, 0ms, partialLimit},
+        // Some bytes, then the server keeps the connection open: the bytes so far.
+        ReadCase{"SomeBytesThenSilence",
+                 {{"HTTP/1.0 200 OK\r\n\r\nY_RESULT=0\r\n"}},
+                 QByteArray("Y_RESULT=0\r\n"), 0, partialLimit, noReplyLimit},
+        ReadCase{"NothingAtAll", {}, std::nullopt, -1, noReplyLimit, noReplyLimit + 1500ms},
+        ReadCase{"HeaderButNoBody", {{"HTTP/1.0 200 OK\r\nContent-Length: 10\r\n\r\n"}}, std::nullopt, -1,
+                 noReplyLimit, noReplyLimit + 1500ms},
+        ReadCase{"EmptyBodyEndedByTheServer", {{"HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n"}},
+                 QByteArray(""), 0, 0ms, partialLimit}),
+    [](const auto &p) { return std::string(p.param.name); });
+
+TEST_F(ShortLimits, SendsTheRequestAsBuilt)
+{
+    ScriptedHttpPeer peer({{"HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok"}});
+    auto request = opened(urlOf(peer), "X_PROTOCOL=140&X_COMMAND=VN_END&X_SESSION=3");
+    ASSERT_EQ(request->readResponse(), QByteArray("ok"));
+    EXPECT_EQ(request->responseStatusCode(), 200u);
+    EXPECT_EQ(request->responseStatusLine(), QStringLiteral("HTTP/1.0 200 OK"));
+
+    const QByteArray sent = peer.request();
+    EXPECT_TRUE(sent.startsWith("POST /cgi-bin/varnick.exe HTTP/1.0\r\n")) << sent.toStdString();
+    for (const char *field : {"Content-Length: 43\r\n", "Content-Type: application/x-www-form-urlencoded\r\n",
+                              "Pragma: No-cache\r\n", "X-ZOVA-Language: Japanese\r\n"})
+        EXPECT_TRUE(sent.contains(field)) << field;
+    EXPECT_FALSE(sent.contains("Expect:"));
+    EXPECT_TRUE(sent.endsWith("\r\n\r\nX_PROTOCOL=140&X_COMMAND=VN_END&X_SESSION=3"));
+}
+
+TEST_F(ShortLimits, RefusedConnectionIsNoReplyWithoutTimeOut)
+{
+    quint16 closedPort;
+    {
+        ScriptedHttpPeer peer({});
+        closedPort = peer.port();
+        auto request = opened(urlOf(peer));   // let the peer end
+        request->readResponse();
+    }
+    auto request = opened(QUrl(QStringLiteral("http://127.0.0.1:%1/cgi-bin/varnick.exe").arg(closedPort)));
+    qint32 flag = 0;
+    EXPECT_FALSE(request->readResponse(&flag));
+    EXPECT_EQ(flag, 0);
+}
+
+TEST(RequestLifecycle, NothingWithoutARequestOrAStream)
+{
+    EXPECT_FALSE(KWHTTPRequest::request(QString(), QUrl(QStringLiteral("http://a/"))));
+    EXPECT_FALSE(KWHTTPRequest::request(QStringLiteral("POST"), QUrl()));
+    KWHTTPRequest request;
+    request.createStream();
+    EXPECT_FALSE(request.openStream());
+    EXPECT_FALSE(request.readResponse());
+    EXPECT_EQ(request.responseStatusCode(), 0u);
+    EXPECT_TRUE(request.serializedMessage().isEmpty());
+}
+
+// ---- The command set over a peer ----
+
+struct ExchangeCase {
+    const char *name;
+    QByteArray response;
+    std::optional<HttpReply> expected;
+};
+
+class CommandExchange : public ShortLimits, public ::testing::WithParamInterface<ExchangeCase> {};
+
+TEST_P(CommandExchange, AnswersTheParsedReplyOnlyForStatus200)
+{
+    ScriptedHttpPeer peer({{GetParam().response}});
+    EXPECT_EQ(Cmd::sendRequest(Cmd::endCommand(1), urlOf(peer), nullptr), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, CommandExchange,
+    ::testing::Values(
+        ExchangeCase{"Ok", "HTTP/1.0 200 OK\r\n\r\nY_RESULT=0\r\nY_ISSTART=1\r\n",
+                     HttpReply{{"Y_RESULT", "0\r"}, {"Y_ISSTART", "1\r"}}},
+        // Escapes are decoded before the lines are split.
+        ExchangeCase{"EscapedLineFeedStartsALine", "HTTP/1.0 200 OK\r\n\r\nA=x%0AB=y%26z", HttpReply{{"A", "x"}, {"B", "y&z"}}},
+        ExchangeCase{"EscapesThatAreNoTextStay", "HTTP/1.0 200 OK\r\n\r\nA=%FF", HttpReply{{"A", "%FF"}}},
+        ExchangeCase{"ServerErrorStatus", "HTTP/1.0 500 Internal Server Error\r\n\r\nY_RESULT=0\r\n", std::nullopt},
+        ExchangeCase{"EmptyBody", "HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n", HttpReply{}},
+        ExchangeCase{"NotUtf8", "HTTP/1.0 200 OK\r\n\r\nY_RESULT=0\xff", HttpReply{}}),
+    [](const auto &p) { return std::string(p.param.name); });
+
+TEST_F(ShortLimits, TheSystemProxyReplacesTheDestinationsProxy)
+{
+    ScriptedHttpPeer destinationProxy({{"HTTP/1.0 200 OK\r\n\r\nY_RESULT=1\r\n"}});
+    ScriptedHttpPeer systemProxy({{"HTTP/1.0 200 OK\r\n\r\nY_RESULT=0\r\n"}});
+    DestinationInfo destination;
+    destination.setIsUseProxy(true);
+    destination.setProxyHost(QStringLiteral("127.0.0.1"));
+    destination.setProxyPort(destinationProxy.port());
+    qputenv("http_proxy", QByteArray("http://127.0.0.1:") + QByteArray::number(systemProxy.port()));
+    const auto reply = Cmd::sendRequest(Cmd::endCommand(1), QUrl(QStringLiteral("http://printer.invalid/cgi-bin/varnick.exe")),
+                                        &destination);
+    qunsetenv("http_proxy");
+    // Let the unused peer end.
+    Cmd::sendRequest(Cmd::endCommand(1), urlOf(destinationProxy), nullptr);
+
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->value(QStringLiteral("Y_RESULT")), QStringLiteral("0\r"));
+    EXPECT_TRUE(systemProxy.request().startsWith("POST http://printer.invalid/cgi-bin/varnick.exe HTTP/1.0\r\n"));
+}
+
+TEST_F(ShortLimits, AnExceptedHostIgnoresTheSystemProxyButKeepsTheDestinationsProxy)
+{
+    ScriptedHttpPeer destinationProxy({{"HTTP/1.0 200 OK\r\n\r\nY_RESULT=0\r\n"}});
+    DestinationInfo destination;
+    destination.setIsUseProxy(true);
+    destination.setProxyHost(QStringLiteral("127.0.0.1"));
+    destination.setProxyPort(destinationProxy.port());
+    qputenv("http_proxy", "http://127.0.0.1:9");   // nothing listens there
+    qputenv("no_proxy", ".invalid");
+    const auto reply = Cmd::sendRequest(Cmd::endCommand(1), QUrl(QStringLiteral("http://printer.invalid/cgi-bin/varnick.exe")),
+                                        &destination);
+    qunsetenv("http_proxy");
+    qunsetenv("no_proxy");
+
+    ASSERT_TRUE(reply);
+    EXPECT_TRUE(destinationProxy.request().startsWith("POST http://printer.invalid/cgi-bin/varnick.exe HTTP/1.0\r\n"));
+}
+
+} // namespace
