@@ -53,7 +53,7 @@ function(varnick_add_test_executable name)
     BUILD_RPATH "${VARNICK_APP_DIR}/Frameworks")
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    # One variable per property: a list value would be split into further property names.
+    # One value per property: the discovered tests' properties lose the ";" of a list value.
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                ENVIRONMENT_MODIFICATION "VARNICK_BUILD_DIR=set:${CMAKE_BINARY_DIR}"
     DISCOVERY_MODE PRE_TEST)
