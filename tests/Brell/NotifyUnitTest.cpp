@@ -144,8 +144,9 @@ protected:
     }
     void TearDown() override
     {
-        if (plugIn && !leaveLoaded)
+        if (plugIn && !leaveLoaded) {
             EXPECT_TRUE(loader.unload()) << loader.errorString().toStdString();
+        }
     }
 
     QPluginLoader loader;
