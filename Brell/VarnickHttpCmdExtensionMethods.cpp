@@ -3,8 +3,9 @@
 #include "DestinationInfo.h"
 #include "KWHTTPRequest.h"
 #include "SystemProxySettings.h"
+#include "URLEncodingExtensionMethods.h"
 
-#include <QStringDecoder>
+#include "CodePageConverter.h"
 
 #include <limits>
 
@@ -15,27 +16,16 @@ namespace {
 const QString postMethod = QStringLiteral("POST");
 
 // The server text encoding (the preferences' `stringEncodingForServer`): UTF-8 in this build.
+constexpr StringEncoding serverEncoding = StringEncoding::UTF8;
+
 QByteArray encodeForServer(const QString &text)
 {
-    return text.toUtf8();
+    return CodePageConverter::encodeLossy(text, serverEncoding);
 }
 
 std::optional<QString> decodeFromServer(const QByteArray &bytes)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
-}
-
-// Every percent escape replaced, the escaped bytes read in the server text encoding; the text
-// unchanged when they do not form valid text.
-QString urlDecoded(const QString &text)
-{
-    if (!text.contains(QLatin1Char('%')))
-        return text;
-    return decodeFromServer(QByteArray::fromPercentEncoding(encodeForServer(text))).value_or(text);
+    return CodePageConverter::decode(bytes, serverEncoding);
 }
 
 bool isHostRefused(const QString &host)
@@ -149,10 +139,10 @@ std::optional<HttpReply> VarnickHttpCmdExtensionMethods::sendRequestByData(QByte
     const std::optional<QByteArray> bytes = _sendRequestByData(std::move(body), postMethod, url, destination, errType);
     if (!bytes)
         return std::nullopt;
-    const std::optional<QString> text = decodeFromServer(*bytes);
+    const std::optional<QString> text = CodePageConverter::decode(*bytes, StringEncoding::UTF8);
     if (!text)
         return HttpReply();
-    return _parseResult(encodeForServer(urlDecoded(*text)));
+    return _parseResult(encodeForServer(URLEncodingExtensionMethods::urlDecodedString(*text, serverEncoding)));
 }
 
 QString VarnickHttpCmdExtensionMethods::commandString(const QString &command, qint32 version)
