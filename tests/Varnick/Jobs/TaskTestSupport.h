@@ -7,9 +7,11 @@
 #include "TaskController.h"
 #include "TaskMethods.h"
 #include "TaskObject.h"
+#include "taskInfo.h"
 
 #include <QString>
 #include <QStringList>
+#include <QSemaphore>
 #include <QThread>
 
 #include <atomic>
@@ -59,6 +61,7 @@ struct StepLog {
     mutable std::mutex mutex;
     std::vector<double> steps;          // the progress each step began at
     std::vector<int> cancelledAfter;    // steps taken when each cancel arrived
+    QStringList jobs;                   // the document of each job set, in order
     bool cancelInsideStep = false;
     Qt::HANDLE stepThread = nullptr;
     std::atomic<int> tasksDestroyed{0};
@@ -72,11 +75,18 @@ struct StepLog {
 };
 
 struct TaskScript {
-    double maximum = 3;
-    float delay = 0;
-    unsigned long stepMilliseconds = 0;   // time one step takes
+    explicit TaskScript(double max = 3, float stepDelay = 0, unsigned long stepMs = 0)
+        : maximum(max), delay(stepDelay), stepMilliseconds(stepMs)
+    {
+    }
+    double maximum;
+    float delay;
+    unsigned long stepMilliseconds;       // time one step takes
     bool reportSteps = true;              // progress with the bar, and state 2 after the last step
     bool throwAtStep2 = false;
+    bool announceStart = false;           // state 1 and the document caption in the first step
+    int failAtStep = -1;                  // that step reports state 3 and ends the job
+    std::function<void(int step)> duringStep;   // runs on the worker inside each step
 };
 
 // A task that takes the scripted steps; a cancel makes its next step the last.
@@ -98,6 +108,12 @@ public:
 
 protected:
     float delayBetweenSteps() override { return script_.delay; }
+    void doSetJob(std::shared_ptr<const taskInfo> job) override
+    {
+        std::lock_guard lock(log_->mutex);
+        log_->jobs << job->srcFilePath();
+        job_ = std::move(job);
+    }
     void doCancel() override
     {
         std::lock_guard lock(log_->mutex);
@@ -113,11 +129,20 @@ protected:
             log_->steps.push_back(curProgress());
             log_->stepThread = QThread::currentThreadId();
         }
-        if (script_.throwAtStep2 && curProgress() == 1)
+        const int step = int(curProgress());
+        if (script_.throwAtStep2 && step == 1)
             throw std::runtime_error("step 2 broke");
+        if (script_.announceStart && step == 0) {
+            parent()->notifyJobState(TaskController::JobStarted);
+            parent()->setCaption(job_ ? job_->srcFilePath() : QString(), TaskController::CaptionFile);
+        }
+        if (script_.duringStep)
+            script_.duringStep(step);
         QThread::msleep(script_.stepMilliseconds);
         TaskObject::doCalculationStep();
-        if (cancelled_)
+        if (step == script_.failAtStep)
+            parent()->notifyJobState(TaskController::JobFailed);
+        if (cancelled_ || step == script_.failAtStep)
             setMaxProgress(curProgress());
         if (script_.reportSteps) {
             setCurProgress(curProgress(), true);
@@ -130,6 +155,7 @@ protected:
 private:
     TaskScript script_;
     std::shared_ptr<StepLog> log_;
+    std::shared_ptr<const taskInfo> job_;
     bool inStep_ = false;
     bool cancelled_ = false;
 };
