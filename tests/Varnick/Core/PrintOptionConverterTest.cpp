@@ -2,6 +2,7 @@
 
 #include "Bundle.h"
 #include "PropertyList.h"
+#include "TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
@@ -229,7 +230,7 @@ TEST_F(ConverterTest, KeepsEveryConvertibleKeywordAndDropsTheRest)
 
 TEST_F(ConverterTest, SampleProductTableLoadsFromTheBuiltBundle)
 {
-    Bundle product(QDir(qEnvironmentVariable("VARNICK_BUILD_DIR")).filePath("Varnick.app"));
+    Bundle product(TestEnvironment::buildDir() + "/Varnick.app");
     const PrintOptionConverter c(product, [] { return QStringLiteral("ConvertTable"); });
     const std::optional<PlistDictionary> table = c.convertTable();
     ASSERT_TRUE(table);
