@@ -84,6 +84,7 @@ struct ForwardCase {
     const char *tag;
     PlistValue tagValue;  // null: the keyword is dropped
 };
+void PrintTo(const ForwardCase &c, std::ostream *os) { *os << c.keyword << "=" << c.ppdValue; }
 class ToInputMgrFormat : public ::testing::TestWithParam<ForwardCase>, public ConverterFixture {};
 TEST_P(ToInputMgrFormat, MapsOneKeyword)
 {
@@ -124,6 +125,7 @@ struct BackwardCase {
     const char *keyword;
     const char *ppdValue;  // nullptr: the tag is dropped
 };
+void PrintTo(const BackwardCase &c, std::ostream *os) { *os << c.tag << "=" << c.tagValue.description().toStdString(); }
 class ToPpdKeywordFormat : public ::testing::TestWithParam<BackwardCase>, public ConverterFixture {};
 TEST_P(ToPpdKeywordFormat, MapsOneTag)
 {
@@ -159,6 +161,11 @@ struct FixedTagCase {
     PlistDictionary inputMgrFormat;
     PrintOptions expected;
 };
+void PrintTo(const FixedTagCase &c, std::ostream *os)
+{
+    for (qsizetype i = 0; i < c.inputMgrFormat.size(); ++i)
+        *os << c.inputMgrFormat.keyAt(i).toStdString() << "=" << c.inputMgrFormat.valueAt(i).description().toStdString() << " ";
+}
 class FixedTags : public ::testing::TestWithParam<FixedTagCase>, public ConverterFixture {};
 TEST_P(FixedTags, FollowTheTable)
 {
