@@ -162,6 +162,9 @@ INSTANTIATE_TEST_SUITE_P(
         DetectionCase{"XWD version 6", xwd(120, 120, bigEndian(6), 0, 0), nullptr},
         DetectionCase{"XWD words differ", xwd(120, 120, bigEndian(7), 0, 1), nullptr},
         DetectionCase{"XWD word 2", xwd(120, 120, bigEndian(7), 2, 2), nullptr},
+        // The head is 256 bytes: a version whose last digit is byte 255 counts, one at byte 256 does not.
+        DetectionCase{"PDF version ends at byte 255", "%PDF-" + QByteArray(249, '1') + ".4\n", "PDF"},
+        DetectionCase{"PDF version ends at byte 256", "%PDF-" + QByteArray(250, '1') + ".4\n", nullptr},
         DetectionCase{"one byte", "%", nullptr}, DetectionCase{"text", "hello, world\n", nullptr},
         DetectionCase{"PDF with a long body", "%PDF-1.7\n" + QByteArray(100000, 'x'), "PDF"}));
 

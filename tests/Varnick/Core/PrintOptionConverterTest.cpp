@@ -44,6 +44,7 @@ PlistDictionary sampleTable()
         {"Thirds", PlistDictionary{{"tagKey", "THR"}, {"magnification", 3}}},
         {"ZeroScale", PlistDictionary{{"tagKey", "ZER"}, {"magnification", 0}}},
         {"Formatted", PlistDictionary{{"tagKey", "FMT"}, {"format", "0.00"}}},
+        {"BadFormat", PlistDictionary{{"tagKey", "BAD"}, {"magnification", 10}, {"format", "0.0%"}}},
         {"Plain", PlistDictionary{{"tagKey", "PLN"}}},
         {"NoTag", PlistDictionary{{"format", "0"}}},
         {"Zeta", PlistDictionary{{"tagKey", "DUP"}}},
@@ -153,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
         BackwardCase{"HLF", "1.5", "Halved", "3"},
         BackwardCase{"THR", 2, "Thirds", "0.66666666666666666666666666666666666667"},
         BackwardCase{"ZER", 5, "ZeroScale", "5"}, BackwardCase{"FMT", "1.5", "Formatted", "1.50"},
-        BackwardCase{"FMT", "abc", "Formatted", "abc"}, BackwardCase{"PLN", "C:\u00A5jobs\u00A5a", "Plain", "C:\\jobs\\a"},
+        BackwardCase{"FMT", "abc", "Formatted", "abc"}, BackwardCase{"BAD", 15, "BadFormat", "1.5"}, BackwardCase{"PLN", "C:\u00A5jobs\u00A5a", "Plain", "C:\\jobs\\a"},
         BackwardCase{"PLN", 7, "Plain", "7"}, BackwardCase{"DUP", "v", "Zeta", "v"},
         BackwardCase{"UNKNOWN", "v", "", nullptr}));
 
