@@ -41,6 +41,8 @@ struct IncrementCase {
     int expected;
 };
 
+void PrintTo(const IncrementCase &c, std::ostream *os) { *os << c.increments.size() << " increments of maximum " << c.maximum; }
+
 class Increments : public SimpleProgressWinControllerTest, public ::testing::WithParamInterface<IncrementCase> {};
 
 TEST_P(Increments, AdvanceTheBar)
