@@ -118,6 +118,8 @@ struct FailureCase {
     int jobsRun;
 };
 
+void PrintTo(const FailureCase &c, std::ostream *os) { *os << "job " << c.failingJob << " fails"; }
+
 class QueueFailure : public ProgressWinControllerTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(QueueFailure, AFailureDropsTheJobsAfterIt)
@@ -210,6 +212,8 @@ struct AbortCase {
     int answer;
     bool aborted;
 };
+
+void PrintTo(const AbortCase &c, std::ostream *os) { *os << "answer " << c.answer; }
 
 class AbortQuestion : public ProgressWinControllerTest, public ::testing::WithParamInterface<AbortCase> {};
 
@@ -308,6 +312,8 @@ struct CaptionCase {
     const char *status;
 };
 
+void PrintTo(const CaptionCase &c, std::ostream *os) { *os << "slot " << c.slot; }
+
 class Captions : public ProgressWinControllerTest, public ::testing::WithParamInterface<CaptionCase> {};
 
 TEST_P(Captions, GoToTheirSlots)
@@ -346,6 +352,11 @@ struct BarCase {
     int barMaximum;
     int barValue;
 };
+
+void PrintTo(const BarCase &c, std::ostream *os)
+{
+    *os << (c.indeterminate ? "indeterminate" : "determinate") << (c.animating ? " animating " : " still ") << c.value << "/" << c.maximum;
+}
 
 class ProgressBar : public ProgressWinControllerTest, public ::testing::WithParamInterface<BarCase> {};
 

@@ -49,6 +49,8 @@ struct StepCase {
     int expectedSteps;
 };
 
+void PrintTo(const StepCase &c, std::ostream *os) { *os << "maximum " << c.maximum << " delay " << c.delay; }
+
 class TaskSteps : public ::testing::TestWithParam<StepCase> {};
 
 TEST_P(TaskSteps, StepsExactlyAsOftenAsTheMaximumSaysAndReportsInOrderOnTheMainThread)
