@@ -59,6 +59,8 @@ struct KWHTTPRequest::Transfer {
     bool added = false;
 
     const QByteArray *body = nullptr;
+    QIODevice *stream = nullptr;
+    qint64 streamLeft = 0;
     qsizetype uploaded = 0;
     Clock::time_point lastUploadProgress = Clock::now();
     std::optional<Clock::time_point> requestSentAt;
@@ -79,12 +81,20 @@ struct KWHTTPRequest::Transfer {
     static size_t readBody(char *buffer, size_t size, size_t count, void *self)
     {
         auto *t = static_cast<Transfer *>(self);
-        const qsizetype left = t->body->size() - t->uploaded;
-        const qsizetype n = std::min<qsizetype>(left, qsizetype(size * count));
-        std::memcpy(buffer, t->body->constData() + t->uploaded, size_t(n));
-        t->uploaded += n;
+        const auto room = qint64(size * count);
+        const qint64 fromBody = std::min<qint64>(t->body->size() - t->uploaded, room);
+        std::memcpy(buffer, t->body->constData() + t->uploaded, size_t(fromBody));
+        t->uploaded += fromBody;
+        qint64 n = fromBody;
+        if (n < room && t->streamLeft > 0) {
+            const qint64 read = t->stream->read(buffer + n, std::min(room - n, t->streamLeft));
+            if (read <= 0)
+                return CURL_READFUNC_ABORT;
+            t->streamLeft -= read;
+            n += read;
+        }
         t->lastUploadProgress = Clock::now();
-        if (t->uploaded == t->body->size() && !t->requestSentAt)
+        if (t->uploaded == t->body->size() && t->streamLeft == 0 && !t->requestSentAt)
             t->requestSentAt = t->lastUploadProgress;
         return size_t(n);
     }
@@ -159,6 +169,14 @@ void KWHTTPRequest::setBody(QByteArray body)
         mMessageRef->body = std::move(body);
 }
 
+void KWHTTPRequest::setBodyStream(QIODevice *device, qint64 length)
+{
+    if (!mMessageRef)
+        return;
+    mMessageRef->stream = device;
+    mMessageRef->streamLength = device ? length : 0;
+}
+
 void KWHTTPRequest::setHeader(const QString &name, const QString &value)
 {
     if (!mMessageRef)
@@ -197,10 +215,12 @@ void KWHTTPRequest::createStream()
     else
         curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.constData());
     mStreamRef->body = &mMessageRef->body;
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(mMessageRef->body.size()));
+    mStreamRef->stream = mMessageRef->stream;
+    mStreamRef->streamLeft = mMessageRef->streamLength;
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(mMessageRef->body.size() + mMessageRef->streamLength));
     curl_easy_setopt(easy, CURLOPT_READFUNCTION, &Transfer::readBody);
     curl_easy_setopt(easy, CURLOPT_READDATA, mStreamRef.get());
-    if (mMessageRef->body.isEmpty())
+    if (mMessageRef->body.isEmpty() && mMessageRef->streamLength == 0)
         mStreamRef->requestSentAt = Clock::now();
 
     for (const auto &[name, value] : mMessageRef->headers)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -42,6 +43,11 @@ public:
     void createRequest(const QString &method, const QUrl &url);
     // Replaces the whole body; the object keeps it until the transfer ends.
     void setBody(QByteArray body);
+    // Lets `length` bytes read from the device (from its current position) follow the body, read
+    // as they are sent, so that a large body is never held in memory. The device must stay open,
+    // on this object's thread, until the transfer ends; when it gives fewer bytes the transfer
+    // is abandoned and `readResponse` answers nothing.
+    void setBodyStream(QIODevice *device, qint64 length);
     // Sets one header field; a later value for the same name replaces the earlier one.
     void setHeader(const QString &name, const QString &value);
     // Creates the transfer for the current request (nothing without a request).
@@ -63,8 +69,8 @@ public:
     QString responseStatusLine() const;
     // The status code of the received reply; 0 without a transfer or without a reply header.
     quint32 responseStatusCode() const;
-    // The request as it goes on the wire: request line, header fields, blank line, body. Empty
-    // without a request.
+    // The request as it goes on the wire: request line, header fields, blank line, body (without
+    // the bytes of a body stream). Empty without a request.
     QByteArray serializedMessage() const;
 
 private:
@@ -74,6 +80,8 @@ private:
         QUrl url;
         QList<QPair<QByteArray, QByteArray>> headers;
         QByteArray body;
+        QIODevice *stream = nullptr;
+        qint64 streamLength = 0;
     };
     std::optional<Message> mMessageRef;
     std::unique_ptr<Transfer> mStreamRef;

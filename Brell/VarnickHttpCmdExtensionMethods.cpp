@@ -133,7 +133,7 @@ std::optional<HttpReply> VarnickHttpCmdExtensionMethods::sendRequest(const QStri
     return sendRequestByData(encodeForServer(command), url, destination, errType);
 }
 
-std::optional<HttpReply> VarnickHttpCmdExtensionMethods::sendRequestByData(QByteArray body, const QUrl &url,
+std::optional<HttpReply> VarnickHttpCmdExtensionMethods::sendRequestByData(HttpBody body, const QUrl &url,
                                                                             const DestinationInfo *destination, qint32 *errType)
 {
     const std::optional<QByteArray> bytes = _sendRequestByData(std::move(body), postMethod, url, destination, errType);
@@ -264,7 +264,7 @@ HttpReply VarnickHttpCmdExtensionMethods::_parseResult(const QByteArray &bytes)
     return reply;
 }
 
-std::optional<QByteArray> VarnickHttpCmdExtensionMethods::_sendRequestByData(QByteArray body, const QString &method,
+std::optional<QByteArray> VarnickHttpCmdExtensionMethods::_sendRequestByData(HttpBody body, const QString &method,
                                                                               const QUrl &url,
                                                                               const DestinationInfo *destination,
                                                                               qint32 *errType)
@@ -273,8 +273,8 @@ std::optional<QByteArray> VarnickHttpCmdExtensionMethods::_sendRequestByData(QBy
     if (!request)
         return std::nullopt;
     const auto length = quint32(body.size());
-    if (!body.isEmpty())
-        request->setBody(std::move(body));
+    request->setBody(std::move(body.bytes));
+    request->setBodyStream(body.stream, body.streamLength);
     _setVoskHeader(*request, length);
     request->createStream();
     if (destination && destination->isUseProxy())

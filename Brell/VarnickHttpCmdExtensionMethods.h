@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -19,6 +20,18 @@ extern const qint32 kVarnickHttpCmdVer;
 // percent-decoding. Values keep a trailing carriage return when the server ends its lines with
 // CR LF.
 using HttpReply = QHash<QString, QString>;
+
+// A request body: its bytes, then, optionally, `streamLength` bytes read from `stream` while
+// they are sent (a document segment, never held in memory whole).
+struct HttpBody {
+    HttpBody(QByteArray data = QByteArray(), QIODevice *source = nullptr, qint64 sourceLength = 0)
+        : bytes(std::move(data)), stream(source), streamLength(source ? sourceLength : 0) {}
+    qint64 size() const { return bytes.size() + streamLength; }
+
+    QByteArray bytes;
+    QIODevice *stream;
+    qint64 streamLength;
+};
 
 // The command set of the print server's job CGI "/cgi-bin/varnick.exe": the bodies of the "VN_"
 // commands, the CGI URL, the request headers, one POST per command over `KWHTTPRequest`, the
@@ -39,7 +52,7 @@ public:
                                                 const DestinationInfo *destination, qint32 *errType = nullptr);
     // Posts the body; nothing when no reply came back (see `_sendRequestByData`), otherwise the
     // parsed reply.
-    static std::optional<HttpReply> sendRequestByData(QByteArray body, const QUrl &url,
+    static std::optional<HttpReply> sendRequestByData(HttpBody body, const QUrl &url,
                                                       const DestinationInfo *destination, qint32 *errType = nullptr);
     // "X_PROTOCOL=<version>&X_COMMAND=<command>&", to which the parameters are appended.
     static QString commandString(const QString &command, qint32 version);
@@ -51,7 +64,8 @@ public:
     static QString getPrinterListCommand();
     static QString isStartCommand(const QString &printer);
     static QString startCommand(const QString &printer, const QString &systemVersion, const QString &optionText);
-    // The text part of a segment, ASCII, ending with "X_FILEDATA="; the segment's bytes follow.
+    // The text part of a segment, ASCII, ending with "X_FILEDATA="; the segment's bytes follow
+    // (the length field is decimal, up to 2^31 - 1 bytes).
     static QByteArray imageCommandHead(qint32 session, quint64 offset, qint32 length);
     static QString endCommand(qint32 session);
     static QString cancelCommand(qint32 session);
@@ -70,7 +84,7 @@ public:
     static HttpReply _parseResult(const QByteArray &bytes);
     // One exchange: the reply bytes when the server answered with status 200, nothing
     // otherwise (no reply, a transfer error, a time-out, which sets *errType to -1).
-    static std::optional<QByteArray> _sendRequestByData(QByteArray body, const QString &method, const QUrl &url,
+    static std::optional<QByteArray> _sendRequestByData(HttpBody body, const QString &method, const QUrl &url,
                                                         const DestinationInfo *destination, qint32 *errType);
 
     // Applies the system HTTP proxy to the request unless the URL's host is excepted.
