@@ -1,0 +1,306 @@
+#include "SendFileTaskByHttp.h"
+
+#include "TaskController.h"
+#include "taskInfo.h"
+
+#include "DestinationInfo.h"
+#include "RLLocalizedString.h"
+#include "StringUtil.h"
+
+#include "CodePageConverter.h"
+#include "Failure.h"
+#include "Presenter.h"
+#include "SystemInfo.h"
+
+#include <QFileInfo>
+
+#include <atomic>
+#include <chrono>
+
+namespace {
+
+using Cmd = VarnickHttpCmdExtensionMethods;
+
+// The server text encoding (the preferences' `stringEncodingForServer`): UTF-8 in this build.
+constexpr StringEncoding serverEncoding = StringEncoding::UTF8;
+
+// When the last progress caption of any HTTP task was sent, in seconds of the steady clock.
+std::atomic<double> lastProgressCaption{-1e9};
+
+double secondsNow()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+[[noreturn]] void raiseHttpError(const char *messageKey)
+{
+    throw Failure(RLLocalizedString(QStringLiteral("Http Error")), QString::fromLatin1(messageKey));
+}
+
+// The alert of a failure raised in a step: its name as title, its reason (a localized-string
+// key, or the text itself) in the localized "Exception: %@". Shown on the main thread; the
+// worker waits for it.
+void showFailureAlert(const QString &name, const QString &reason)
+{
+    AlertSpec alert;
+    alert.title = name;
+    alert.message = fillPlaceholders(RLLocalizedString(QStringLiteral("Exception: %@")), {RLLocalizedString(reason)});
+    Presenter::instance().runAlert(alert);
+}
+
+} // namespace
+
+SendFileTaskByHttp::SendFileTaskByHttp(TaskController *parent, int tag)
+    : TaskObject(parent, tag)
+{
+}
+
+SendFileTaskByHttp::~SendFileTaskByHttp() = default;
+
+std::optional<HttpReply> SendFileTaskByHttp::sendRequest(const QString &command, qint32 *errType)
+{
+    std::lock_guard lock(_lock);
+    return Cmd::sendRequest(command, _cgiUrl.value_or(QUrl()), &_jobInfo->destination(), errType);
+}
+
+std::optional<HttpReply> SendFileTaskByHttp::sendRequestByData(HttpBody body)
+{
+    std::lock_guard lock(_lock);
+    qint32 flag = 0;
+    return Cmd::sendRequestByData(std::move(body), _cgiUrl.value_or(QUrl()), &_jobInfo->destination(), &flag);
+}
+
+void SendFileTaskByHttp::handleError(const std::optional<HttpReply> &reply, qint32 errType)
+{
+    if (!reply) {
+        if (errType == -1)
+            throw Failure(RLLocalizedString(QStringLiteral("Time Error")), QStringLiteral("msgTimeOutError"));
+        raiseHttpError("msgHttpNetworkError");
+    }
+    if (paramResultCode(*reply) != 0)
+        raiseHttpError("msgHttpServerError");
+    if (paramIsStartCode(*reply) == 0)
+        raiseHttpError("msgCouldNotConnectToPrinter");
+}
+
+int SendFileTaskByHttp::paramIsStartCode(const HttpReply &reply)
+{
+    return replyInteger(reply, QStringLiteral("Y_ISSTART"), -1);
+}
+
+int SendFileTaskByHttp::paramResultCode(const HttpReply &reply)
+{
+    return replyInteger(reply, QStringLiteral("Y_RESULT"), -1);
+}
+
+int SendFileTaskByHttp::replyInteger(const HttpReply &reply, const QString &key, int defaultValue)
+{
+    return Cmd::replyInteger(reply, key, defaultValue);
+}
+
+void SendFileTaskByHttp::doCancel()
+{
+    _isCanceled = true;
+    // A session that the server may hold open (the ticket sent, segments under way, or all of
+    // them sent before "VN_END") is closed on the server as well.
+    if (_phase >= 3 && _phase <= 5)
+        _cancelJob();
+    if (_phase < 6)
+        _phase = 6;
+}
+
+void SendFileTaskByHttp::doSetJob(std::shared_ptr<const taskInfo> job)
+{
+    _jobInfo = std::move(job);
+}
+
+void SendFileTaskByHttp::doCalculationStep()
+{
+    try {
+        runStep();
+    } catch (const std::exception &failure) {
+        failJob(failure);
+    }
+}
+
+void SendFileTaskByHttp::failJob(const std::exception &failure)
+{
+    if (_sessionOpen)
+        _cancelJob();
+    if (const auto *known = dynamic_cast<const Failure *>(&failure))
+        showFailureAlert(known->name(), known->reason());
+    else
+        showFailureAlert(QStringLiteral("Exception"), QString::fromLocal8Bit(failure.what()));
+    parent()->notifyJobState(TaskController::JobFailed);
+    if (_phase < 6)
+        _phase = 6;
+}
+
+void SendFileTaskByHttp::runStep()
+{
+    TaskController *controller = parent();
+    switch (_phase) {
+    case 0:
+        controller->notifyJobState(TaskController::JobStarted);
+        controller->setCaption(_jobInfo->srcFilePath(), TaskController::CaptionFile);
+        controller->setCaption(QString(), TaskController::CaptionSize);
+        controller->setCaption(QString(), TaskController::CaptionStatus);
+        setCurProgress(0, true);
+        setMaxProgress(initialMaximum);
+        controller->setProgressIndeterminate(true);
+        controller->setProgressAnimation(true);
+        _phase = 1;
+        break;
+    case 1:
+        _jobStart();
+        _phase = 2;
+        break;
+    case 2:
+        _examineCanStart();
+        _phase = 3;
+        break;
+    case 3:
+        _sendPrintOption();
+        controller->setProgressAnimation(false);
+        controller->setProgressIndeterminate(false);
+        _phase = 4;
+        break;
+    case 4:
+        if (_sendRawData())
+            _phase = 5;
+        break;
+    case 5:
+        controller->setProgressIndeterminate(true);
+        controller->setProgressAnimation(true);
+        _sendEndCmd();
+        _phase = 6;
+        break;
+    case 6:
+        _jobEnd();
+        _phase = 7;
+        break;
+    default:
+        setCurProgress(maxProgress(), !_isCanceled);
+        controller->notifyJobState(TaskController::JobEnded);
+        break;
+    }
+}
+
+void SendFileTaskByHttp::_setStatusCaption(const QString &key)
+{
+    parent()->setCaption(RLLocalizedString(key), TaskController::CaptionStatus);
+}
+
+void SendFileTaskByHttp::_jobStart()
+{
+    _setStatusCaption(QStringLiteral("strJobStart"));
+    const QString path = _jobInfo->srcFilePath();
+    _srcFile.setFileName(path);
+    if (!QFileInfo(path).isFile() || !_srcFile.open(QIODevice::ReadOnly))
+        throw Failure(QStringLiteral("File not found"),
+                      fillPlaceholders(RLLocalizedString(QStringLiteral("msgFileNotFound")), {path}));
+    parent()->setCaption(fillPlaceholders(RLLocalizedString(QStringLiteral("strProgressWinTitleSuffix")),
+                                          {_jobInfo->destination().nbpZone()}),
+                         TaskController::CaptionTitle);
+}
+
+void SendFileTaskByHttp::_examineCanStart()
+{
+    _setStatusCaption(QStringLiteral("strExaminePAPStataus"));
+    const DestinationInfo &destination = _jobInfo->destination();
+    _cgiUrl = Cmd::varnickCgiUrl(destination.nbpZone(), &destination);
+    if (!_cgiUrl)
+        raiseHttpError("msgHttpNetworkError");
+    qint32 flag = 0;
+    const std::optional<HttpReply> reply = sendRequest(Cmd::isStartCommand(destination.nbpObject()), &flag);
+    if (reply) {
+        const int result = paramResultCode(*reply);
+        if (result == 2 || result == 3)
+            raiseHttpError("msgHttpInvalidPrinter");
+    }
+    handleError(reply, flag);
+    // A printer that is neither ready (1) nor unreachable (0) is an answer this system cannot
+    // act on: the job fails instead of ending as finished with nothing sent.
+    if (paramIsStartCode(*reply) != 1)
+        raiseHttpError("msgHttpServerError");
+}
+
+void SendFileTaskByHttp::_sendPrintOption()
+{
+    _setStatusCaption(QStringLiteral("strSendPrintOption"));
+    const QByteArray ticket = _jobInfo->buildPrintOptionChars(QStringLiteral("&"), QString(), serverEncoding);
+    const QString optionText = CodePageConverter::decode(ticket, serverEncoding).value_or(QString());
+    qint32 flag = 0;
+    const std::optional<HttpReply> reply =
+        sendRequest(Cmd::startCommand(_jobInfo->destination().nbpObject(), _osVersion(), optionText), &flag);
+    if (reply && paramResultCode(*reply) == 0) {
+        _session = replyInteger(*reply, QStringLiteral("Y_SESSION"), -1);
+        _sessionOpen = true;
+    }
+    handleError(reply, flag);
+
+    _fileLength = quint64(_srcFile.size());
+    setCurProgress(0, true);
+    setMaxProgress(_fileLength == 0 ? 1 : double(_fileLength) * 1.01);
+}
+
+bool SendFileTaskByHttp::_sendRawData()
+{
+    const bool last = _sendSegment();
+    const double now = secondsNow();
+    if (now - lastProgressCaption.load() > captionInterval || last) {
+        lastProgressCaption = now;
+        const auto offset = quint64(_srcFile.pos());
+        setCurProgress(double(offset), true);
+        parent()->setCaption(fillPlaceholders(QStringLiteral("%@/%@%@"),
+                                              {SizeToString(offset), SizeToString(_fileLength),
+                                               RLLocalizedString(QStringLiteral("strSentBytesSuffix"))}),
+                             TaskController::CaptionSize);
+    }
+    return last;
+}
+
+bool SendFileTaskByHttp::_sendSegment()
+{
+    const auto offset = quint64(_srcFile.pos());
+    const qint64 wanted = std::min<qint64>(segmentSize, qint64(_fileLength - std::min(offset, _fileLength)));
+    const std::optional<HttpReply> reply =
+        sendRequestByData(HttpBody(Cmd::imageCommandHead(_session, offset, qint32(wanted)), &_srcFile, wanted));
+    // A document that ended before its measured length (it shrank, or could not be read) is not
+    // sent as if it were whole.
+    if (!reply && (_srcFile.error() != QFileDevice::NoError
+                   || quint64(QFileInfo(_jobInfo->srcFilePath()).size()) < offset + quint64(wanted)))
+        throw Failure(QStringLiteral("File Error"),
+                      fillPlaceholders(RLLocalizedString(QStringLiteral("msgFileReadError")), {_jobInfo->srcFilePath()}));
+    handleError(reply, 0);
+    return wanted < segmentSize;
+}
+
+void SendFileTaskByHttp::_sendEndCmd()
+{
+    _setStatusCaption(QStringLiteral("strAttemptQuitJob"));
+    handleError(sendRequest(Cmd::endCommand(_session), nullptr), 0);
+    _sessionOpen = false;
+}
+
+void SendFileTaskByHttp::_jobEnd()
+{
+    _setStatusCaption(QStringLiteral("strJobEnd"));
+    _srcFile.close();
+}
+
+void SendFileTaskByHttp::_cancelJob()
+{
+    // Best effort: the reply is not examined.
+    sendRequest(Cmd::cancelCommand(_session), nullptr);
+    _sessionOpen = false;
+}
+
+QString SendFileTaskByHttp::_osVersion()
+{
+    const int packed = SystemInfo::instance().gestaltSystemVersion();
+    if (packed == 0)
+        return QString();
+    return QStringLiteral("%1.%2.%3")
+        .arg(QString::number(packed >> 8, 16), QString::number((packed >> 4) & 0xF, 16), QString::number(packed & 0xF, 16));
+}

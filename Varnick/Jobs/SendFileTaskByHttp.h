@@ -1,0 +1,78 @@
+#pragma once
+
+#include "TaskObject.h"
+#include "VarnickHttpCmdExtensionMethods.h"
+
+#include <QFile>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+#include <mutex>
+#include <optional>
+
+class taskInfo;
+
+// Sends one queued job to its destination's print server over the job protocol: asks whether
+// the printer can take a job ("VN_ISSTART"), opens the job with its ticket ("VN_START"), sends
+// the document in segments of 20 MiB ("VN_IMAGE") and closes the job ("VN_END").
+//
+// The document is streamed from the file into each segment's request, so memory does not grow
+// with the segment or the document.
+//
+// Runs entirely on its job's worker thread under the step engine of TaskObject; reports captions,
+// progress and the job state to the controller. A failure is shown in an alert and ends the job
+// with state 3; once the server has opened a session, a failure sends "VN_CANCEL" so that the
+// session does not stay open. Cancel sends "VN_CANCEL" and never "VN_END".
+class SendFileTaskByHttp : public TaskObject {
+public:
+    static constexpr qint64 segmentSize = 0x1400000;   // 20,971,520 bytes
+    static constexpr double initialMaximum = 101;
+    // Progress captions at most this often (seconds), shared by every HTTP task.
+    static constexpr double captionInterval = 1.0;
+
+    SendFileTaskByHttp(TaskController *parent, int tag);
+    ~SendFileTaskByHttp() override;
+
+    // One command of this job to its CGI, under the task's lock.
+    std::optional<HttpReply> sendRequest(const QString &command, qint32 *errType);
+    std::optional<HttpReply> sendRequestByData(HttpBody body);
+    // Raises the failure the reply stands for (Failure); returns when it stands for none.
+    static void handleError(const std::optional<HttpReply> &reply, qint32 errType);
+    static int paramIsStartCode(const HttpReply &reply);
+    static int paramResultCode(const HttpReply &reply);
+    static int replyInteger(const HttpReply &reply, const QString &key, int defaultValue);
+
+protected:
+    // Steps follow one another without a wait (the base's delay, 0): messages from the
+    // controller are still taken between two steps, and a job costs no fixed time on top of its
+    // transfer.
+    void doCancel() override;
+    void doCalculationStep() override;
+    void doSetJob(std::shared_ptr<const taskInfo> job) override;
+
+private:
+    void runStep();
+    void failJob(const std::exception &failure);
+
+    void _jobEnd();
+    void _sendEndCmd();
+    bool _sendRawData();
+    void _sendPrintOption();
+    void _examineCanStart();
+    void _jobStart();
+    static QString _osVersion();
+    void _setStatusCaption(const QString &key);
+    bool _sendSegment();
+    void _cancelJob();
+
+    std::shared_ptr<const taskInfo> _jobInfo;
+    QFile _srcFile;
+    quint64 _fileLength = 0;
+    std::mutex _lock;
+    std::optional<QUrl> _cgiUrl;
+    qint32 _session = -1;
+    bool _sessionOpen = false;
+    int _phase = 0;
+    bool _isCanceled = false;
+};

@@ -1,0 +1,316 @@
+#include "SendFileTaskByHttp.h"
+
+#include "TaskTestSupport.h"
+#include "taskInfo.h"
+
+#include "DestinationInfo.h"
+#include "KWHTTPRequest.h"
+#include "PrintServerProcess.h"
+#include "RLLocalizedString.h"
+#include "StringUtil.h"
+#include "TestEnvironment.h"
+#include "VarnickHttpCmdExtensionMethods.h"
+
+#include "ScriptedPresenter.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr qint64 MiB = 1 << 20;
+constexpr qint64 segment = SendFileTaskByHttp::segmentSize;
+constexpr int jobTimeoutMs = 60000;
+
+const QString isStart = QStringLiteral("VN_ISSTART");
+const QString start = QStringLiteral("VN_START");
+const QString image = QStringLiteral("VN_IMAGE");
+const QString end = QStringLiteral("VN_END");
+const QString cancel = QStringLiteral("VN_CANCEL");
+
+// A document of the size with bytes that differ from segment to segment, written in chunks.
+void writeDocument(const QString &path, qint64 size)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QByteArray chunk(MiB, Qt::Uninitialized);
+    for (qint64 written = 0; written < size; written += chunk.size()) {
+        for (qsizetype i = 0; i < chunk.size(); ++i)
+            chunk[i] = char((written + i) * 131 / 7);
+        chunk.truncate(qsizetype(std::min<qint64>(chunk.size(), size - written)));
+        ASSERT_EQ(file.write(chunk), chunk.size());
+    }
+}
+
+QByteArray digest(const QString &path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    return file.open(QIODevice::ReadOnly) && hash.addData(&file) ? hash.result() : QByteArray();
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// One job sent by the task on a real worker thread to a simulator of its own.
+class HttpSend : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestEnvironment::presenter().clear();
+        KWHTTPRequest::setTimeLimits({500ms, 1000ms});
+        documentPath = folder.filePath(QStringLiteral("Brochure 1.pdf"));
+    }
+    void TearDown() override
+    {
+        if (controller.task) {
+            controller.task->exitThread();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return connection.isNull(); }, 10000));
+        }
+        KWHTTPRequest::setTimeLimits({});
+        qunsetenv(VarnickHttpCmdExtensionMethods::serverPortVariable);
+    }
+
+    bool startServer(const QStringList &arguments = {})
+    {
+        server = std::make_unique<PrintServerProcess>(arguments);
+        const bool started = server->start(TestEnvironment::buildDir());
+        EXPECT_TRUE(started) << server->errorText().toStdString();
+        qputenv(VarnickHttpCmdExtensionMethods::serverPortVariable, QByteArray::number(server->port()));
+        return started;
+    }
+
+    void makeJob(const QString &host, const QString &printer = QStringLiteral("VN-Press1"))
+    {
+        DestinationInfo destination;
+        destination.setNbpZone(host);
+        destination.setNbpType(QStringLiteral("http"));
+        destination.setNbpObject(printer);
+        auto record = std::make_shared<taskInfo>();
+        record->copyFromParam(documentPath, &destination,
+                              PrintOptions{{QStringLiteral("A"), QStringLiteral("x y")}, {QStringLiteral("B"), QStringLiteral("1")}},
+                              false, false);
+        job = record;
+    }
+
+    // Starts the task on a worker thread of its own; it is given the job and started as soon as
+    // it announces itself.
+    void startTask()
+    {
+        controller.onServer = [this](RecordingController &c) {
+            c.task->setJob(job);
+            c.task->start();
+        };
+        connection = TaskObject::startWorkThreadWithTag<SendFileTaskByHttp>(0, &controller);
+    }
+    bool waitForJobEnd()
+    {
+        return QTest::qWaitFor([&] { return controller.reports.contains(QStringLiteral("state 2")); }, jobTimeoutMs);
+    }
+    bool waitForFirstSegment()
+    {
+        return QTest::qWaitFor([&] { return server->commands().contains(image); }, jobTimeoutMs);
+    }
+    bool send()
+    {
+        startTask();
+        return waitForJobEnd();
+    }
+
+    QStringList states() const { return controller.reports.filter(QStringLiteral("state ")); }
+    QString lastProgress() const
+    {
+        const QStringList progress = controller.reports.filter(QStringLiteral("progress "));
+        return progress.isEmpty() ? QString() : progress.last();
+    }
+
+    QTemporaryDir folder;
+    QString documentPath;
+    std::unique_ptr<PrintServerProcess> server;
+    std::shared_ptr<const taskInfo> job;
+    RecordingController controller;
+    QPointer<TaskConnection> connection;
+};
+
+// ---- Whole documents ----
+
+struct DocumentCase {
+    const char *name;
+    qint64 size;
+    QList<QPair<qint64, qint64>> segments;   // offset, length
+};
+
+class HttpSendDocument : public HttpSend, public ::testing::WithParamInterface<DocumentCase> {};
+
+TEST_P(HttpSendDocument, ArrivesWholeWithItsTicket)
+{
+    const DocumentCase &c = GetParam();
+    writeDocument(documentPath, c.size);
+    ASSERT_TRUE(startServer());
+    makeJob(server->host());
+    ASSERT_TRUE(send());
+
+    EXPECT_EQ(states(), QStringList({"state 1", "state 2"}));
+    EXPECT_TRUE(TestEnvironment::presenter().alerts().empty());
+    const QList<int> sessions = server->finishedSessions();
+    ASSERT_EQ(sessions.size(), 1);
+    const int session = sessions.first();
+    EXPECT_EQ(digest(server->finishedJobPath(session, QStringLiteral("document"))), digest(documentPath));
+    EXPECT_EQ(fileBytes(server->finishedJobPath(session, QStringLiteral("ticket"))),
+              job->buildPrintOptionChars(QStringLiteral("&"), QString(), StringEncoding::UTF8));
+    EXPECT_EQ(fileBytes(server->finishedJobPath(session, QStringLiteral("printer"))), QByteArray("VN-Press1"));
+
+    const QStringList log = server->requestLog();
+    ASSERT_EQ(log.size(), 3 + c.segments.size());
+    EXPECT_EQ(log[0], QStringLiteral("VN_ISSTART\tX_PRINTER=VN-Press1"));
+    EXPECT_TRUE(log[1].startsWith(QStringLiteral("VN_START\tX_PRINTER=VN-Press1\tX_CLIENT=MacOS_X/"))) << log[1].toStdString();
+    for (qsizetype i = 0; i < c.segments.size(); ++i)
+        EXPECT_EQ(log[2 + i], QStringLiteral("VN_IMAGE\tX_SESSION=%1\tX_FILEPOS=%2\tX_FILESIZE=%3")
+                                  .arg(session).arg(c.segments[i].first).arg(c.segments[i].second));
+    EXPECT_EQ(log.last(), QStringLiteral("VN_END\tX_SESSION=%1").arg(session));
+    // The bar ends full.
+    EXPECT_EQ(lastProgress(), QStringLiteral("progress %1").arg(c.size == 0 ? 1 : double(c.size) * 1.01));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, HttpSendDocument,
+    ::testing::Values(DocumentCase{"Empty", 0, {{0, 0}}},
+                      DocumentCase{"ExactlyOneSegment", segment, {{0, segment}, {segment, 0}}},
+                      DocumentCase{"TwoAndAQuarterSegments", 45 * MiB, {{0, segment}, {segment, segment}, {2 * segment, 5 * MiB}}}),
+    [](const auto &p) { return std::string(p.param.name); });
+
+// ---- Faults of the server ----
+
+struct FaultCase {
+    const char *name;
+    QString fault;
+    qint64 documentSize;
+    const char *title;
+    const char *messageKey;
+    QStringList commands;
+};
+
+class HttpSendFault : public HttpSend, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(HttpSendFault, FailsTheJobWithItsMessage)
+{
+    const FaultCase &c = GetParam();
+    writeDocument(documentPath, c.documentSize);
+    ASSERT_TRUE(startServer({QStringLiteral("--fault"), c.fault}));
+    makeJob(server->host());
+    ASSERT_TRUE(send());
+    // A best-effort cancel may still be on its way when the job has ended.
+    QTest::qWait(c.commands.endsWith(cancel) ? 200 : 0);
+
+    EXPECT_EQ(states(), QStringList({"state 1", "state 3", "state 2"}));
+    const std::vector<AlertSpec> alerts = TestEnvironment::presenter().alerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].title, RLLocalizedString(QString::fromLatin1(c.title)));
+    EXPECT_EQ(alerts[0].message, fillPlaceholders(RLLocalizedString(QStringLiteral("Exception: %@")),
+                                                  {RLLocalizedString(QString::fromLatin1(c.messageKey))}));
+    EXPECT_EQ(server->commands(), c.commands);
+    EXPECT_TRUE(server->finishedSessions().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, HttpSendFault,
+    ::testing::Values(
+        FaultCase{"NoAnswerToIsStart", "VN_ISSTART:silent", 10, "Time Error", "msgTimeOutError", {isStart}},
+        FaultCase{"HttpErrorStatus", "VN_ISSTART:status=500", 10, "Http Error", "msgHttpNetworkError", {isStart}},
+        FaultCase{"InvalidPrinter", "VN_ISSTART:result=3", 10, "Http Error", "msgHttpInvalidPrinter", {isStart}},
+        FaultCase{"ServerErrorOnIsStart", "VN_ISSTART:result=5", 10, "Http Error", "msgHttpServerError", {isStart}},
+        FaultCase{"PrinterUnreachable", "VN_ISSTART:isstart=0", 10, "Http Error", "msgCouldNotConnectToPrinter", {isStart}},
+        // Neither ready nor unreachable: the job fails instead of ending with nothing sent.
+        FaultCase{"PrinterStateUnknown", "VN_ISSTART:isstart=2", 10, "Http Error", "msgHttpServerError", {isStart}},
+        FaultCase{"StartRefused", "VN_START:result=1", 10, "Http Error", "msgHttpServerError", {isStart, start}},
+        FaultCase{"NoAnswerToStart", "VN_START:silent", 10, "Time Error", "msgTimeOutError", {isStart, start}},
+        // Once a session exists, a failure closes it on the server.
+        FaultCase{"ConnectionClosedMidSegment", "VN_IMAGE:reset@2", 45 * MiB, "Http Error", "msgHttpNetworkError",
+                  {isStart, start, image, image, cancel}},
+        FaultCase{"NoAnswerToASegment", "VN_IMAGE:silent", MiB, "Http Error", "msgHttpNetworkError", {isStart, start, image, cancel}},
+        FaultCase{"SegmentRefused", "VN_IMAGE:result=1", MiB, "Http Error", "msgHttpServerError", {isStart, start, image, cancel}},
+        FaultCase{"EndRefused", "VN_END:result=1", MiB, "Http Error", "msgHttpServerError", {isStart, start, image, end, cancel}}),
+    [](const auto &p) { return std::string(p.param.name); });
+
+TEST_F(HttpSend, AMissingDocumentFailsBeforeAnyRequest)
+{
+    ASSERT_TRUE(startServer());
+    makeJob(server->host());
+    ASSERT_TRUE(send());
+    EXPECT_EQ(states(), QStringList({"state 1", "state 3", "state 2"}));
+    const std::vector<AlertSpec> alerts = TestEnvironment::presenter().alerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].title, QStringLiteral("File not found"));
+    EXPECT_TRUE(server->requestLog().isEmpty());
+}
+
+TEST_F(HttpSend, AHostThatFormsNoUrlFailsBeforeAnyRequest)
+{
+    writeDocument(documentPath, 10);
+    ASSERT_TRUE(startServer());
+    makeJob(QStringLiteral("127.0.0.1/x?"));
+    ASSERT_TRUE(send());
+    const std::vector<AlertSpec> alerts = TestEnvironment::presenter().alerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].message, fillPlaceholders(RLLocalizedString(QStringLiteral("Exception: %@")),
+                                                  {RLLocalizedString(QStringLiteral("msgHttpNetworkError"))}));
+    EXPECT_TRUE(server->requestLog().isEmpty());
+}
+
+TEST_F(HttpSend, ADocumentThatShrinksFailsAndClosesTheSession)
+{
+    writeDocument(documentPath, 45 * MiB);
+    // The first segment's answer waits, so the document can shrink before the second is sent.
+    ASSERT_TRUE(startServer({QStringLiteral("--fault"), QStringLiteral("VN_IMAGE:delay=1000@1")}));
+    makeJob(server->host());
+    startTask();
+    ASSERT_TRUE(waitForFirstSegment());
+    ASSERT_TRUE(QFile::resize(documentPath, 30 * MiB));
+    ASSERT_TRUE(waitForJobEnd());
+    QTest::qWait(200);
+
+    EXPECT_EQ(states(), QStringList({"state 1", "state 3", "state 2"}));
+    ASSERT_EQ(TestEnvironment::presenter().alerts().size(), 1u);
+    EXPECT_EQ(TestEnvironment::presenter().alerts()[0].title, QStringLiteral("File Error"));
+    // The second segment is abandoned part-way, when the document runs out.
+    EXPECT_EQ(server->commands(), QStringList({isStart, start, image, image, cancel}));
+    EXPECT_TRUE(server->finishedSessions().isEmpty());
+}
+
+TEST_F(HttpSend, CancelDuringTheSegmentsSendsOneCancelAndNoEnd)
+{
+    writeDocument(documentPath, 100 * MiB);
+    ASSERT_TRUE(startServer({QStringLiteral("--fault"), QStringLiteral("VN_IMAGE:delay=300")}));
+    makeJob(server->host());
+    startTask();
+    ASSERT_TRUE(waitForFirstSegment());
+    controller.task->cancel();
+    controller.task->resume();
+    ASSERT_TRUE(waitForJobEnd());
+
+    EXPECT_EQ(states(), QStringList({"state 1", "state 2"}));
+    EXPECT_TRUE(TestEnvironment::presenter().alerts().empty());
+    const QStringList commands = server->commands();
+    EXPECT_EQ(commands.count(cancel), 1);
+    EXPECT_EQ(commands.count(end), 0);
+    EXPECT_EQ(commands.last(), cancel);
+    EXPECT_LT(commands.count(image), 5);
+    // The first session of a fresh simulator.
+    EXPECT_EQ(server->requestLog().last(), QStringLiteral("VN_CANCEL\tX_SESSION=1"));
+    // The bar stays where the last segment left it.
+    EXPECT_TRUE(lastProgress().startsWith(QStringLiteral("progress ")));
+    EXPECT_NE(lastProgress(), QStringLiteral("progress %1").arg(double(100 * MiB) * 1.01));
+    EXPECT_TRUE(server->finishedSessions().isEmpty());
+}
+
+} // namespace
