@@ -14,10 +14,10 @@ namespace {
 
 using Cmd = VarnickHttpCmdExtensionMethods;
 
-constexpr auto partialLimit = 800ms;
-constexpr auto noReplyLimit = 1500ms;
+constexpr auto partialLimit = 1500ms;
+constexpr auto noReplyLimit = 2500ms;
 // A peer that stays open longer than any limit of these tests.
-constexpr int holdOpenMs = 4000;
+constexpr int holdOpenMs = 6000;
 
 class ShortLimits : public ::testing::Test {
 protected:

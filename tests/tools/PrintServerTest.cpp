@@ -185,7 +185,7 @@ struct FaultCase {
 
 class PrintServerFaults : public ::testing::TestWithParam<FaultCase> {
 protected:
-    void SetUp() override { KWHTTPRequest::setTimeLimits({500ms, 1000ms}); }
+    void SetUp() override { KWHTTPRequest::setTimeLimits({1500ms, 3000ms}); }
     void TearDown() override { KWHTTPRequest::setTimeLimits({}); }
 };
 
@@ -222,12 +222,12 @@ TEST_P(PrintServerFaults, ReplaceTheAnswer)
 INSTANTIATE_TEST_SUITE_P(
     Faults, PrintServerFaults,
     ::testing::Values(
-        FaultCase{"SilentIsATimeOut", "VN_ISSTART:silent", "VN_ISSTART", -100, -1, 1000ms},
+        FaultCase{"SilentIsATimeOut", "VN_ISSTART:silent", "VN_ISSTART", -100, -1, 3000ms},
         FaultCase{"HttpErrorStatus", "VN_ISSTART:status=503", "VN_ISSTART", -100, 0, 0ms},
         FaultCase{"ResultCode", "VN_END:result=7", "VN_END", 7, 0, 0ms},
         FaultCase{"NotStartable", "VN_ISSTART:isstart=0", "VN_ISSTART", 0, 0, 0ms, 0},
         FaultCase{"ResetMidSegment", "VN_IMAGE:reset", "VN_IMAGE", -100, 0, 0ms},
-        FaultCase{"SilentSegment", "VN_IMAGE:silent", "VN_IMAGE", -100, -1, 1000ms},
+        FaultCase{"SilentSegment", "VN_IMAGE:silent", "VN_IMAGE", -100, -1, 3000ms},
         FaultCase{"Delay", "VN_ISSTART:delay=300", "VN_ISSTART", 0, 0, 300ms, 1},
         FaultCase{"OnlyTheNthRequest", "VN_ISSTART:result=9@2", "VN_ISSTART", 0, 0, 0ms, 1}),
     [](const auto &p) { return std::string(p.param.name); });

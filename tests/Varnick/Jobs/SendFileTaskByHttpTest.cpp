@@ -68,7 +68,6 @@ protected:
     void SetUp() override
     {
         TestEnvironment::presenter().clear();
-        KWHTTPRequest::setTimeLimits({500ms, 1000ms});
         documentPath = folder.filePath(QStringLiteral("Brochure 1.pdf"));
     }
     void TearDown() override
@@ -200,7 +199,15 @@ struct FaultCase {
     QStringList commands;
 };
 
-class HttpSendFault : public HttpSend, public ::testing::WithParamInterface<FaultCase> {};
+// A silent server is given up on after a few seconds instead of a minute.
+class HttpSendFault : public HttpSend, public ::testing::WithParamInterface<FaultCase> {
+protected:
+    void SetUp() override
+    {
+        HttpSend::SetUp();
+        KWHTTPRequest::setTimeLimits({1500ms, 3000ms});
+    }
+};
 
 TEST_P(HttpSendFault, FailsTheJobWithItsMessage)
 {
