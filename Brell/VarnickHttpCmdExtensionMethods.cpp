@@ -5,8 +5,6 @@
 #include "SystemProxySettings.h"
 #include "URLEncodingExtensionMethods.h"
 
-#include "CodePageConverter.h"
-
 #include <limits>
 
 const qint32 kVarnickHttpCmdVer = 140;
@@ -15,8 +13,7 @@ namespace {
 
 const QString postMethod = QStringLiteral("POST");
 
-// The server text encoding (the preferences' `stringEncodingForServer`): UTF-8 in this build.
-constexpr StringEncoding serverEncoding = StringEncoding::UTF8;
+constexpr StringEncoding serverEncoding = VarnickHttpCmdExtensionMethods::serverEncoding;
 
 QByteArray encodeForServer(const QString &text)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CodePageConverter.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QIODevice>
@@ -43,6 +45,9 @@ struct HttpBody {
 class VarnickHttpCmdExtensionMethods {
 public:
     static inline const QString cgiPath = QStringLiteral("/cgi-bin/varnick.exe");
+    // The server text encoding of commands, replies and job tickets: the preferences'
+    // `stringEncodingForServer`, UTF-8 in this build.
+    static constexpr StringEncoding serverEncoding = StringEncoding::UTF8;
     // The environment variable that gives the server's HTTP port; without it the URL carries
     // none and the scheme's default port is used.
     static inline const char *const serverPortVariable = "VARNICK_SERVER_HTTP_PORT";

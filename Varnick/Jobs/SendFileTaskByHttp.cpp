@@ -21,8 +21,7 @@ namespace {
 
 using Cmd = VarnickHttpCmdExtensionMethods;
 
-// The server text encoding (the preferences' `stringEncodingForServer`): UTF-8 in this build.
-constexpr StringEncoding serverEncoding = StringEncoding::UTF8;
+constexpr StringEncoding serverEncoding = Cmd::serverEncoding;
 
 // When the last progress caption of any HTTP task was sent, in seconds of the steady clock.
 std::atomic<double> lastProgressCaption{-1e9};
