@@ -249,6 +249,21 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"EndRefused", "VN_END:result=1", MiB, "Http Error", "msgHttpServerError", {isStart, start, image, end, cancel}}),
     [](const auto &p) { return std::string(p.param.name); });
 
+TEST_F(HttpSend, ReachesAServerByItsIPv6Address)
+{
+    writeDocument(documentPath, MiB);
+    server = std::make_unique<PrintServerProcess>(QStringList{}, QStringLiteral("[::1]:0"));
+    if (!server->start(TestEnvironment::buildDir()))
+        GTEST_SKIP() << "no IPv6 loopback here: " << server->errorText().toStdString();
+    qputenv(VarnickHttpCmdExtensionMethods::serverPortVariable, QByteArray::number(server->port()));
+    makeJob(QStringLiteral("::1"));
+    ASSERT_TRUE(send());
+    EXPECT_EQ(states(), QStringList({"state 1", "state 2"}));
+    ASSERT_EQ(server->finishedSessions().size(), 1);
+    EXPECT_EQ(digest(server->finishedJobPath(server->finishedSessions().first(), QStringLiteral("document"))),
+              digest(documentPath));
+}
+
 TEST_F(HttpSend, AMissingDocumentFailsBeforeAnyRequest)
 {
     ASSERT_TRUE(startServer());
