@@ -11,6 +11,8 @@
 #include "TestEnvironment.h"
 #include "VarnickHttpCmdExtensionMethods.h"
 
+#include "Bundle.h"
+#include "ProgressWinController.h"
 #include "ScriptedPresenter.h"
 
 #include <QCryptographicHash>
@@ -262,6 +264,41 @@ TEST_F(HttpSend, ReachesAServerByItsIPv6Address)
     ASSERT_EQ(server->finishedSessions().size(), 1);
     EXPECT_EQ(digest(server->finishedJobPath(server->finishedSessions().first(), QStringLiteral("document"))),
               digest(documentPath));
+}
+
+// The job queue with this task for its HTTP destinations: queued documents reach the server one
+// after the other, each with its own session.
+TEST_F(HttpSend, QueuedDocumentsReachTheServerThroughTheJobQueue)
+{
+    Bundle::setMainBundle(TestEnvironment::buildDir() + QStringLiteral("/Varnick.app"));
+    const QString second = folder.filePath(QStringLiteral("second.ps"));
+    writeDocument(documentPath, 3 * MiB);
+    writeDocument(second, 21 * MiB);
+    ASSERT_TRUE(startServer());
+    DestinationInfo destination;
+    destination.setNbpZone(server->host());
+    destination.setNbpType(QStringLiteral("http"));
+    destination.setNbpObject(QStringLiteral("VN-Press2"));
+
+    ProgressWinController queue;
+    queue.setTaskClass(ProgressWinController::TaskKind::SendByHttp,
+                       {[](TaskController *parent, int tag) {
+                            return std::unique_ptr<TaskObject>(std::make_unique<SendFileTaskByHttp>(parent, tag));
+                        },
+                        {}});
+    for (const QString &path : {documentPath, second})
+        queue.addJobInfo(path, &destination, PrintOptions{{QStringLiteral("KWCopies"), QStringLiteral("2")}}, false, false);
+    QObject target;
+    int told = 0;
+    queue.startJobs(&target, [&told](ProgressWinController *) { ++told; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return told == 1 && !queue.isSending(); }, jobTimeoutMs));
+
+    EXPECT_TRUE(TestEnvironment::presenter().alerts().empty());
+    const QList<int> sessions = server->finishedSessions();
+    ASSERT_EQ(sessions.size(), 2);
+    EXPECT_EQ(digest(server->finishedJobPath(sessions[0], QStringLiteral("document"))), digest(documentPath));
+    EXPECT_EQ(digest(server->finishedJobPath(sessions[1], QStringLiteral("document"))), digest(second));
+    EXPECT_EQ(fileBytes(server->finishedJobPath(sessions[1], QStringLiteral("printer"))), QByteArray("VN-Press2"));
 }
 
 TEST_F(HttpSend, AMissingDocumentFailsBeforeAnyRequest)
