@@ -20,6 +20,8 @@ constexpr int pollSliceMs = 100;
 // Bytes handed to the socket per upload step; larger steps cut the per-call overhead of large
 // segments without holding more than this much beyond the body itself.
 constexpr long uploadBufferSize = 512 * 1024;
+// Replies are a few key=value lines; a longer one is refused rather than held.
+constexpr qsizetype maxReplySize = 1024 * 1024;
 
 void initialiseCurlOnce()
 {
@@ -101,7 +103,10 @@ struct KWHTTPRequest::Transfer {
 
     static size_t writeReply(char *data, size_t size, size_t count, void *self)
     {
-        static_cast<Transfer *>(self)->reply.append(data, qsizetype(size * count));
+        auto *t = static_cast<Transfer *>(self);
+        if (t->reply.size() + qsizetype(size * count) > maxReplySize)
+            return 0;   // ends the transfer with an error
+        t->reply.append(data, qsizetype(size * count));
         return size * count;
     }
 

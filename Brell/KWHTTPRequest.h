@@ -59,8 +59,8 @@ public:
     // label "openStream").
     bool openStream();
     // Reads the reply body until the server ends it or its Content-Length is reached, within the
-    // time limits. Nothing on a transfer error (logged with the label "readResponse") and on a
-    // time-out, which also sets *timeOutFlag to -1; the flag is written on no other path.
+    // time limits. Nothing on a transfer error (logged with the label "readResponse"), for a
+    // reply longer than 1 MiB, and on a time-out, which also sets *timeOutFlag to -1; the flag is written on no other path.
     std::optional<QByteArray> readResponse(qint32 *timeOutFlag = nullptr);
     // Ends the transfer if there is one.
     void closeStream();

@@ -86,6 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"NothingAtAll", {}, std::nullopt, -1, noReplyLimit, noReplyLimit + 1500ms},
         ReadCase{"HeaderButNoBody", {{"HTTP/1.0 200 OK\r\nContent-Length: 10\r\n\r\n"}}, std::nullopt, -1,
                  noReplyLimit, noReplyLimit + 1500ms},
+        ReadCase{"ReplyTooLong", {{"HTTP/1.0 200 OK\r\n\r\n" + QByteArray(1024 * 1024 + 1, 'x')}}, std::nullopt, 0, 0ms,
+                 partialLimit},
         ReadCase{"EmptyBodyEndedByTheServer", {{"HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n"}},
                  QByteArray(""), 0, 0ms, partialLimit}),
     [](const auto &p) { return std::string(p.param.name); });
