@@ -163,6 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"SegmentOutOfOrder", [](Simulator &s, int session) { return s.segment(session, 5, "abc"); }, serverError},
         RefusalCase{"SegmentLengthDisagrees", [](Simulator &s, int session) { return s.segment(session, 0, "abc", 4); },
                     serverError},
+        RefusalCase{"SegmentLongerThan20MiB",
+                    [](Simulator &s, int session) { return s.segment(session, 0, QByteArray(0x1400000 + 1, 'x')); }, serverError},
         RefusalCase{"SegmentOfUnknownSession", [](Simulator &s, int session) { return s.segment(session + 1, 0, "abc"); },
                     serverError},
         RefusalCase{"EndOfUnknownSession", [](Simulator &s, int session) { return s.send(Cmd::endCommand(session + 1)); },

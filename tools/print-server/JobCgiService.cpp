@@ -185,7 +185,7 @@ std::string JobCgiService::answerImage(const FormFields &fields, HttpConnection 
     const std::optional<int> session = intValue(fields.value("X_SESSION"));
     const std::optional<std::uint64_t> offset = unsignedValue(fields.value("X_FILEPOS"));
     const std::optional<std::uint64_t> length = unsignedValue(fields.value("X_FILESIZE"));
-    if (!session || !offset || !length || *length != connection.bodyRemaining()) {
+    if (!session || !offset || !length || *length != connection.bodyRemaining() || *length > maxSegment) {
         connection.drainBody();
         return resultLine(serverError);
     }

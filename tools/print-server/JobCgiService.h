@@ -2,6 +2,7 @@
 
 #include "HttpService.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ public:
     // order, malformed request): any value but 0, 2 and 3 is a server error.
     static constexpr int serverError = 1;
     static constexpr int invalidPrinter = 3;
+    // The longest segment the server takes.
+    static constexpr std::uint64_t maxSegment = 0x1400000;
     // How long a silent answer waits for the client to give up.
     static constexpr int maxSilenceSeconds = 600;
 
