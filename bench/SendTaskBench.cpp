@@ -11,7 +11,9 @@
 #include "TaskMethods.h"
 #include "taskInfo.h"
 
+#include "Bundle.h"
 #include "DestinationInfo.h"
+#include "PrintOptionConverter.h"
 #include "PrintServerProcess.h"
 #include "VarnickHttpCmdExtensionMethods.h"
 
@@ -131,6 +133,9 @@ bool receivedWhole(const PrintServerProcess &server, const QString &relativePath
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // The product's resources (the convert table the job ticket is built with).
+    Bundle::setMainBundle(QStringLiteral(VARNICK_BUILD_DIR "/Varnick.app"));
+    PrintOptionConverter::setSharedTableNameSource([] { return QStringLiteral("ConvertTable"); });
     const int rounds = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 3;
 
     QTemporaryDir folder;
@@ -151,7 +156,7 @@ int main(int argc, char **argv)
     destination.setNbpType(QStringLiteral("http"));
     destination.setNbpObject(printer);
     auto job = std::make_shared<taskInfo>();
-    job->copyFromParam(document, &destination, PrintOptions{}, false, false);
+    job->copyFromParam(document, &destination, PrintOptions{{QStringLiteral("KWCopies"), QStringLiteral("1")}}, false, false);
 
     std::vector<double> task, curl;
     for (int round = 1; round <= rounds; ++round) {

@@ -12,6 +12,7 @@
 #include "VarnickHttpCmdExtensionMethods.h"
 
 #include "Bundle.h"
+#include "PrintOptionConverter.h"
 #include "ProgressWinController.h"
 #include "ScriptedPresenter.h"
 
@@ -69,6 +70,9 @@ class HttpSend : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The product's resources: the convert table the job ticket is built with.
+        Bundle::setMainBundle(TestEnvironment::buildDir() + QStringLiteral("/Varnick.app"));
+        PrintOptionConverter::setSharedTableNameSource([] { return QStringLiteral("ConvertTable"); });
         TestEnvironment::presenter().clear();
         documentPath = folder.filePath(QStringLiteral("Brochure 1.pdf"));
     }
@@ -99,7 +103,7 @@ protected:
         destination.setNbpObject(printer);
         auto record = std::make_shared<taskInfo>();
         record->copyFromParam(documentPath, &destination,
-                              PrintOptions{{QStringLiteral("A"), QStringLiteral("x y")}, {QStringLiteral("B"), QStringLiteral("1")}},
+                              PrintOptions{{QStringLiteral("KWCopies"), QStringLiteral("2")}, {QStringLiteral("JJN"), QStringLiteral("Brochure & more")}},
                               false, false);
         job = record;
     }
@@ -270,7 +274,6 @@ TEST_F(HttpSend, ReachesAServerByItsIPv6Address)
 // after the other, each with its own session.
 TEST_F(HttpSend, QueuedDocumentsReachTheServerThroughTheJobQueue)
 {
-    Bundle::setMainBundle(TestEnvironment::buildDir() + QStringLiteral("/Varnick.app"));
     const QString second = folder.filePath(QStringLiteral("second.ps"));
     writeDocument(documentPath, 3 * MiB);
     writeDocument(second, 21 * MiB);
