@@ -10,6 +10,7 @@
 #include <QMutex>
 
 #include <cstdio>
+#include <vector>
 
 struct Bundle::Private {
     QString path;
@@ -63,6 +64,11 @@ Bundle &Bundle::mainBundle()
 
 void Bundle::setMainBundle(const QString &bundlePath)
 {
+    // Objects made earlier keep the main bundle they were given (the program's converter holds
+    // it by reference): a replaced bundle lives on to the end of the process.
+    static std::vector<std::unique_ptr<Bundle>> retired;
+    if (mainBundleSlot())
+        retired.push_back(std::move(mainBundleSlot()));
     mainBundleSlot() = std::make_unique<Bundle>(bundlePath);
 }
 
