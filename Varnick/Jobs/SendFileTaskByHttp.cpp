@@ -3,13 +3,13 @@
 #include "TaskController.h"
 #include "taskInfo.h"
 
+#include "AlertUtil.h"
 #include "DestinationInfo.h"
 #include "RLLocalizedString.h"
 #include "StringUtil.h"
 
 #include "CodePageConverter.h"
 #include "Failure.h"
-#include "Presenter.h"
 #include "SystemInfo.h"
 
 #include <QFileInfo>
@@ -34,17 +34,6 @@ double secondsNow()
 [[noreturn]] void raiseHttpError(const char *messageKey)
 {
     throw Failure(RLLocalizedString(QStringLiteral("Http Error")), QString::fromLatin1(messageKey));
-}
-
-// The alert of a failure raised in a step: its name as title, its reason (a localized-string
-// key, or the text itself) in the localized "Exception: %@". Shown on the main thread; the
-// worker waits for it.
-void showFailureAlert(const QString &name, const QString &reason)
-{
-    AlertSpec alert;
-    alert.title = name;
-    alert.message = fillPlaceholders(RLLocalizedString(QStringLiteral("Exception: %@")), {RLLocalizedString(reason)});
-    Presenter::instance().runAlert(alert);
 }
 
 } // namespace
@@ -126,10 +115,11 @@ void SendFileTaskByHttp::failJob(const std::exception &failure)
 {
     if (_sessionOpen)
         _cancelJob();
+    // Shown on the main thread; the worker waits until it is answered.
     if (const auto *known = dynamic_cast<const Failure *>(&failure))
-        showFailureAlert(known->name(), known->reason());
+        ExceptionAlert(*known);
     else
-        showFailureAlert(QStringLiteral("Exception"), QString::fromLocal8Bit(failure.what()));
+        ExceptionAlert(Failure(QStringLiteral("Exception"), QString::fromLocal8Bit(failure.what())));
     parent()->notifyJobState(TaskController::JobFailed);
     if (_phase < 6)
         _phase = 6;

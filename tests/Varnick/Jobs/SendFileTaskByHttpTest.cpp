@@ -70,9 +70,14 @@ class HttpSend : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The product's resources: the convert table the job ticket is built with.
-        Bundle::setMainBundle(TestEnvironment::buildDir() + QStringLiteral("/Varnick.app"));
-        PrintOptionConverter::setSharedTableNameSource([] { return QStringLiteral("ConvertTable"); });
+        // The product's resources: the convert table the job ticket is built with. Set once per
+        // process: the program's converter keeps the main bundle it was made with.
+        static const bool productResources = [] {
+            Bundle::setMainBundle(TestEnvironment::buildDir() + QStringLiteral("/Varnick.app"));
+            PrintOptionConverter::setSharedTableNameSource([] { return QStringLiteral("ConvertTable"); });
+            return true;
+        }();
+        ASSERT_TRUE(productResources);
         TestEnvironment::presenter().clear();
         documentPath = folder.filePath(QStringLiteral("Brochure 1.pdf"));
     }
