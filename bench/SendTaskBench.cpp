@@ -150,6 +150,9 @@ int main(int argc, char **argv)
         return 1;
     }
     qputenv(VarnickHttpCmdExtensionMethods::serverPortVariable, QByteArray::number(server.port()));
+    // Both sides go straight to the simulator on loopback, never through a proxy of the environment.
+    qunsetenv("http_proxy");
+    qunsetenv("HTTP_PROXY");
 
     DestinationInfo destination;
     destination.setNbpZone(server.host());

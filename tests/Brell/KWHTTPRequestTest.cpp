@@ -21,7 +21,13 @@ constexpr int holdOpenMs = 6000;
 
 class ShortLimits : public ::testing::Test {
 protected:
-    void SetUp() override { KWHTTPRequest::setTimeLimits({partialLimit, noReplyLimit}); }
+    void SetUp() override
+    {
+        KWHTTPRequest::setTimeLimits({partialLimit, noReplyLimit});
+        // The peers are on loopback: a proxy of the machine's environment would stand between.
+        qunsetenv("http_proxy");
+        qunsetenv("HTTP_PROXY");
+    }
     void TearDown() override { KWHTTPRequest::setTimeLimits({}); }
 
     static QUrl urlOf(const ScriptedHttpPeer &peer)

@@ -37,6 +37,9 @@ public:
     explicit Simulator(QStringList arguments = {}, QString listen = QStringLiteral("127.0.0.1:0"))
         : server(std::move(arguments), std::move(listen))
     {
+        // The simulator is on loopback: a proxy of the machine's environment would stand between.
+        qunsetenv("http_proxy");
+        qunsetenv("HTTP_PROXY");
         started = server.start(TestEnvironment::buildDir());
         url = QUrl(QStringLiteral("http://%1:%2/cgi-bin/varnick.exe").arg(server.host()).arg(server.port()));
     }

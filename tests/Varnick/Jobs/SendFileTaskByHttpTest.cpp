@@ -78,6 +78,9 @@ protected:
             return true;
         }();
         ASSERT_TRUE(productResources);
+        // The simulator is on loopback: a proxy of the machine's environment would stand between.
+        qunsetenv("http_proxy");
+        qunsetenv("HTTP_PROXY");
         TestEnvironment::presenter().clear();
         documentPath = folder.filePath(QStringLiteral("Brochure 1.pdf"));
     }
