@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QElapsedTimer>
 
 using namespace std::chrono_literals;
@@ -113,6 +114,35 @@ TEST_F(ShortLimits, SendsTheRequestAsBuilt)
         EXPECT_TRUE(sent.contains(field)) << field;
     EXPECT_FALSE(sent.contains("Expect:"));
     EXPECT_TRUE(sent.endsWith("\r\n\r\nX_PROTOCOL=140&X_COMMAND=VN_END&X_SESSION=3"));
+}
+
+TEST_F(ShortLimits, ABodyStreamFollowsTheBodyAndAShortOneAbandonsTheRequest)
+{
+    QBuffer device;
+    device.setData("0123456789");
+    ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+    ScriptedHttpPeer whole({{"HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok"}});
+    {
+        auto request = KWHTTPRequest::request(QStringLiteral("POST"), urlOf(whole));
+        request->setBody("head=");
+        request->setBodyStream(&device, 10);
+        request->createStream();
+        ASSERT_TRUE(request->openStream());
+        EXPECT_EQ(request->readResponse(), QByteArray("ok"));
+    }
+    EXPECT_TRUE(whole.request().contains("Content-Length: 15\r\n"));
+    EXPECT_TRUE(whole.request().endsWith("\r\n\r\nhead=0123456789"));
+
+    device.seek(4);
+    ScriptedHttpPeer shortened({}, holdOpenMs);
+    auto request = KWHTTPRequest::request(QStringLiteral("POST"), urlOf(shortened));
+    request->setBody("head=");
+    request->setBodyStream(&device, 10);
+    request->createStream();
+    ASSERT_TRUE(request->openStream());
+    qint32 flag = 0;
+    EXPECT_FALSE(request->readResponse(&flag));
+    EXPECT_EQ(flag, 0);
 }
 
 TEST_F(ShortLimits, RefusedConnectionIsNoReplyWithoutTimeOut)
