@@ -1,0 +1,6 @@
+#include "OrlickAppDelegate.h"
+
+OrlickAppDelegate::OrlickAppDelegate()
+{
+    outlets_.setupUi(&window_);
+}
