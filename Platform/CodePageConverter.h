@@ -12,7 +12,6 @@
 // property lists, so they must not change.
 enum class StringEncoding : unsigned {
     ASCII = 1,
-    NEXTSTEP = 2,
     JapaneseEUC = 3,
     UTF8 = 4,
     ISOLatin1 = 5,

@@ -1,0 +1,156 @@
+#include "Bundle.h"
+
+#include "PreferredLanguage.h"
+#include "PropertyList.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+
+#include <cstdio>
+
+struct Bundle::Private {
+    QString path;
+    PlistDictionary info;
+    mutable QMutex mutex;
+    mutable QHash<QString, PlistDictionary> tables;   // "lang/table" -> strings
+};
+
+namespace {
+std::unique_ptr<Bundle> &mainBundleSlot()
+{
+    static std::unique_ptr<Bundle> bundle;
+    return bundle;
+}
+
+// .../NAME.app/Contents/MacOS/exe -> .../NAME.app; the executable's folder otherwise.
+QString bundleOfExecutable()
+{
+    const QString exe = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
+    QDir dir = QFileInfo(exe).dir();
+    if (dir.dirName() == QLatin1String("MacOS") && dir.cdUp() && dir.dirName() == QLatin1String("Contents") && dir.cdUp())
+        return dir.path();
+    return QFileInfo(exe).path();
+}
+}
+
+Bundle::Bundle(const QString &bundlePath) : d(std::make_unique<Private>())
+{
+    d->path = QDir::cleanPath(bundlePath);
+    const QString infoPath = contentsPath() + QStringLiteral("/Info.plist");
+    if (QFileInfo::exists(infoPath)) {
+        Result<PlistDictionary> info = PropertyList::readDictionaryFile(infoPath);
+        if (info)
+            d->info = info.value();
+        else
+            std::fprintf(stderr, "### %s\n", qPrintable(info.error()));
+    }
+}
+
+Bundle::~Bundle() = default;
+
+Bundle &Bundle::mainBundle()
+{
+    std::unique_ptr<Bundle> &slot = mainBundleSlot();
+    if (!slot) {
+        const QByteArray overridePath = qgetenv("VARNICK_MAIN_BUNDLE");
+        slot = std::make_unique<Bundle>(overridePath.isEmpty() ? bundleOfExecutable() : QString::fromLocal8Bit(overridePath));
+    }
+    return *slot;
+}
+
+void Bundle::setMainBundle(const QString &bundlePath)
+{
+    mainBundleSlot() = std::make_unique<Bundle>(bundlePath);
+}
+
+QString Bundle::bundlePath() const { return d->path; }
+QString Bundle::contentsPath() const { return d->path + QStringLiteral("/Contents"); }
+QString Bundle::resourcePath() const { return contentsPath() + QStringLiteral("/Resources"); }
+QString Bundle::builtInPlugInsPath() const { return contentsPath() + QStringLiteral("/PlugIns"); }
+QString Bundle::frameworksPath() const { return contentsPath() + QStringLiteral("/Frameworks"); }
+
+QString Bundle::executablePath() const
+{
+    const QString name = d->info.value(QStringLiteral("CFBundleExecutable")).toString();
+    if (name.isEmpty() || name.contains(u'/'))
+        return QString();
+    const QString app = contentsPath() + QStringLiteral("/MacOS/") + name;
+    if (QFileInfo::exists(app))
+        return app;
+    return contentsPath() + QStringLiteral("/Linux/") + name;
+}
+
+QString Bundle::pathForResource(const QString &name, const QString &type, const QString &subdirectory) const
+{
+    if (name.isEmpty() || name.contains(QLatin1String("..")))
+        return QString();
+    const QString file = type.isEmpty() ? name : name + u'.' + type;
+    QString base = resourcePath();
+    if (!subdirectory.isEmpty())
+        base += u'/' + subdirectory;
+    QStringList candidates{base + u'/' + file};
+    for (const QString &lang : PreferredLanguage::languages())
+        candidates.append(resourcePath() + u'/' + lang.section(u'-', 0, 0) + QStringLiteral(".lproj/") + file);
+    candidates.append(resourcePath() + QStringLiteral("/en.lproj/") + file);
+    candidates.append(resourcePath() + QStringLiteral("/English.lproj/") + file);
+    for (const QString &c : candidates)
+        if (QFileInfo::exists(c))
+            return c;
+    return QString();
+}
+
+QStringList Bundle::pathsForResourcesOfType(const QString &type, const QString &subdirectory) const
+{
+    QString folder = resourcePath();
+    if (!subdirectory.isEmpty())
+        folder += u'/' + subdirectory;
+    QStringList paths;
+    const QDir dir(folder);
+    QStringList names = dir.entryList(QDir::Files, QDir::Unsorted);
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) { return a.toUtf8() < b.toUtf8(); });
+    for (const QString &n : names)
+        if (type.isEmpty() || n.endsWith(u'.' + type))
+            paths.append(dir.filePath(n));
+    return paths;
+}
+
+const PlistDictionary &Bundle::infoDictionary() const { return d->info; }
+
+PlistValue Bundle::objectForInfoDictionaryKey(const QString &key) const { return d->info.value(key); }
+
+QString Bundle::bundleIdentifier() const
+{
+    return d->info.value(QStringLiteral("CFBundleIdentifier")).toString();
+}
+
+QString Bundle::localizedString(const QString &key, const QString &table) const
+{
+    QStringList languages;
+    for (const QString &lang : PreferredLanguage::languages())
+        languages.append(lang.section(u'-', 0, 0));
+    languages << QStringLiteral("en") << QStringLiteral("English");
+    QMutexLocker lock(&d->mutex);
+    for (const QString &lang : languages) {
+        const QString cacheKey = lang + u'/' + table;
+        auto it = d->tables.find(cacheKey);
+        if (it == d->tables.end()) {
+            PlistDictionary strings;
+            const QString path = resourcePath() + u'/' + lang + QStringLiteral(".lproj/") + table + QStringLiteral(".strings");
+            if (QFileInfo::exists(path)) {
+                Result<PlistDictionary> read = PropertyList::readDictionaryFile(path);
+                if (read)
+                    strings = read.value();
+                else
+                    std::fprintf(stderr, "### %s\n", qPrintable(read.error()));
+            }
+            it = d->tables.insert(cacheKey, strings);
+        }
+        const PlistValue *text = it->find(key);
+        if (text && text->isString())
+            return text->toString();
+    }
+    return key;
+}

@@ -1,0 +1,241 @@
+#include "PropertyList.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <plist/plist.h>
+
+#include <limits>
+#include <memory>
+
+namespace {
+// Seconds between 1970-01-01 and 2001-01-01, the epoch of property-list dates.
+constexpr qint64 plistEpochOffset = 978307200;
+// Deeper nesting than this is not a file of ours and could exhaust the stack.
+constexpr int maximumDepth = 128;
+
+using PlistHandle = std::unique_ptr<std::remove_pointer_t<plist_t>, decltype(&plist_free)>;
+
+QString originText(const QString &origin)
+{
+    return origin.isEmpty() ? QStringLiteral("data") : QStringLiteral("\"%1\"").arg(origin);
+}
+
+bool fromNode(plist_t node, PlistValue &out, int depth)
+{
+    if (depth > maximumDepth)
+        return false;
+    switch (plist_get_node_type(node)) {
+    case PLIST_BOOLEAN: {
+        uint8_t b = 0;
+        plist_get_bool_val(node, &b);
+        out = PlistValue(b != 0);
+        return true;
+    }
+    case PLIST_UINT: {
+        uint64_t u = 0;
+        plist_get_uint_val(node, &u);
+        out = PlistValue(qint64(u));
+        return true;
+    }
+    case PLIST_UID: {
+        uint64_t u = 0;
+        plist_get_uid_val(node, &u);
+        out = PlistValue(qint64(u));
+        return true;
+    }
+    case PLIST_REAL: {
+        double d = 0;
+        plist_get_real_val(node, &d);
+        out = PlistValue(d);
+        return true;
+    }
+    case PLIST_STRING:
+    case PLIST_KEY: {
+        char *s = nullptr;
+        if (plist_get_node_type(node) == PLIST_KEY)
+            plist_get_key_val(node, &s);
+        else
+            plist_get_string_val(node, &s);
+        out = PlistValue(QString::fromUtf8(s ? s : ""));
+        free(s);
+        return true;
+    }
+    case PLIST_DATA: {
+        uint64_t length = 0;
+        const char *data = plist_get_data_ptr(node, &length);
+        out = PlistValue(QByteArray(data, qsizetype(length)));
+        return true;
+    }
+    case PLIST_DATE: {
+        int32_t sec = 0, usec = 0;
+        plist_get_date_val(node, &sec, &usec);
+        const qint64 ms = (plistEpochOffset + sec) * 1000 + usec / 1000;
+        out = PlistValue(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC));
+        return true;
+    }
+    case PLIST_ARRAY: {
+        PlistArray array;
+        const uint32_t n = plist_array_get_size(node);
+        array.reserve(n);
+        for (uint32_t i = 0; i < n; ++i) {
+            PlistValue item;
+            if (!fromNode(plist_array_get_item(node, i), item, depth + 1))
+                return false;
+            array.push_back(std::move(item));
+        }
+        out = PlistValue(std::move(array));
+        return true;
+    }
+    case PLIST_DICT: {
+        PlistDictionary dict;
+        plist_dict_iter it = nullptr;
+        plist_dict_new_iter(node, &it);
+        for (;;) {
+            char *key = nullptr;
+            plist_t value = nullptr;
+            plist_dict_next_item(node, it, &key, &value);
+            if (!value) {
+                free(key);
+                break;
+            }
+            PlistValue item;
+            const bool ok = fromNode(value, item, depth + 1);
+            if (ok)
+                dict.set(QString::fromUtf8(key ? key : ""), std::move(item));
+            free(key);
+            if (!ok) {
+                free(it);
+                return false;
+            }
+        }
+        free(it);
+        out = PlistValue(std::move(dict));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// A null value has no property-list form; it is left out of arrays and dictionaries.
+plist_t toNode(const PlistValue &value)
+{
+    switch (value.type()) {
+    case PlistValue::Type::Null: return nullptr;
+    case PlistValue::Type::String: return plist_new_string(value.toString().toUtf8().constData());
+    case PlistValue::Type::Integer: return plist_new_uint(uint64_t(value.longLongValue()));
+    case PlistValue::Type::Real: return plist_new_real(value.doubleValue());
+    case PlistValue::Type::Boolean: return plist_new_bool(value.boolValue() ? 1 : 0);
+    case PlistValue::Type::Date: {
+        const qint64 ms = value.toDate().toMSecsSinceEpoch() - plistEpochOffset * 1000;
+        const qint64 sec = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
+        return plist_new_date(int32_t(sec), int32_t((ms - sec * 1000) * 1000));
+    }
+    case PlistValue::Type::Data: {
+        const QByteArray data = value.toData();
+        return plist_new_data(data.constData(), uint64_t(data.size()));
+    }
+    case PlistValue::Type::Array: {
+        plist_t array = plist_new_array();
+        for (const PlistValue &item : value.toArray())
+            if (plist_t node = toNode(item))
+                plist_array_append_item(array, node);
+        return array;
+    }
+    case PlistValue::Type::Dictionary: {
+        plist_t dict = plist_new_dict();
+        const PlistDictionary &d = value.toDictionary();
+        for (qsizetype i = 0; i < d.size(); ++i)
+            if (plist_t node = toNode(d.valueAt(i)))
+                plist_dict_set_item(dict, d.keyAt(i).toUtf8().constData(), node);
+        return dict;
+    }
+    }
+    return nullptr;
+}
+}
+
+Result<PlistValue> PropertyList::fromData(const QByteArray &data, const QString &origin)
+{
+    const QString what = originText(origin);
+    if (data.isEmpty())
+        return Result<PlistValue>::failure(QStringLiteral("%1 is empty, not a property list").arg(what));
+    if (data.size() > maximumFileSize)
+        return Result<PlistValue>::failure(QStringLiteral("%1 is too large for a property list").arg(what));
+    plist_t root = nullptr;
+    if (plist_is_binary(data.constData(), uint32_t(data.size())))
+        plist_from_bin(data.constData(), uint32_t(data.size()), &root);
+    else
+        plist_from_xml(data.constData(), uint32_t(data.size()), &root);
+    if (!root)
+        return Result<PlistValue>::failure(QStringLiteral("%1 is not a property list").arg(what));
+    PlistHandle handle(root, &plist_free);
+    PlistValue value;
+    if (!fromNode(root, value, 0))
+        return Result<PlistValue>::failure(QStringLiteral("%1 holds a value that cannot be read").arg(what));
+    return value;
+}
+
+Result<PlistValue> PropertyList::readFile(const QString &path)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile())
+        return Result<PlistValue>::failure(QStringLiteral("\"%1\" does not exist or is not a file").arg(path));
+    if (file.size() > maximumFileSize)
+        return Result<PlistValue>::failure(QStringLiteral("\"%1\" is too large for a property list").arg(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return Result<PlistValue>::failure(QStringLiteral("\"%1\" cannot be read: %2").arg(path, file.errorString()));
+    return fromData(file.readAll(), path);
+}
+
+Result<PlistDictionary> PropertyList::readDictionaryFile(const QString &path)
+{
+    Result<PlistValue> value = readFile(path);
+    if (!value)
+        return Result<PlistDictionary>::failure(value.error());
+    if (!value->isDictionary())
+        return Result<PlistDictionary>::failure(QStringLiteral("\"%1\" is not a dictionary property list").arg(path));
+    return value->toDictionary();
+}
+
+Result<PlistArray> PropertyList::readArrayFile(const QString &path)
+{
+    Result<PlistValue> value = readFile(path);
+    if (!value)
+        return Result<PlistArray>::failure(value.error());
+    if (!value->isArray())
+        return Result<PlistArray>::failure(QStringLiteral("\"%1\" is not an array property list").arg(path));
+    return value->toArray();
+}
+
+QByteArray PropertyList::toData(const PlistValue &value, Format format)
+{
+    plist_t root = toNode(value);
+    if (!root)
+        return QByteArray();
+    PlistHandle handle(root, &plist_free);
+    char *bytes = nullptr;
+    uint32_t length = 0;
+    if (format == Format::Binary)
+        plist_to_bin(root, &bytes, &length);
+    else
+        plist_to_xml(root, &bytes, &length);
+    QByteArray data(bytes, qsizetype(length));
+    free(bytes);
+    return data;
+}
+
+Result<void> PropertyList::writeFile(const QString &path, const PlistValue &value, Format format)
+{
+    const QByteArray data = toData(value, format);
+    if (data.isEmpty())
+        return Result<void>::failure(QStringLiteral("nothing to write to \"%1\"").arg(path));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return Result<void>::failure(QStringLiteral("\"%1\" cannot be written: %2").arg(path, file.errorString()));
+    if (file.write(data) != data.size() || !file.commit())
+        return Result<void>::failure(QStringLiteral("\"%1\" cannot be written: %2").arg(path, file.errorString()));
+    return Result<void>();
+}

@@ -1,0 +1,44 @@
+#include "SystemInfo.h"
+
+#include <QString>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+std::unique_ptr<SystemInfo> &infoSlot()
+{
+    static std::unique_ptr<SystemInfo> info;
+    return info;
+}
+}
+
+SystemInfo::~SystemInfo() = default;
+
+SystemInfo &SystemInfo::instance()
+{
+    std::unique_ptr<SystemInfo> &slot = infoSlot();
+    if (!slot)
+        slot = std::make_unique<SystemInfo>();
+    return *slot;
+}
+
+std::unique_ptr<SystemInfo> SystemInfo::install(std::unique_ptr<SystemInfo> info)
+{
+    std::unique_ptr<SystemInfo> previous = std::move(infoSlot());
+    infoSlot() = std::move(info);
+    return previous;
+}
+
+double SystemInfo::appKitVersionNumber() const { return 2487.0; }
+int SystemInfo::gestaltSystemVersion() const { return 0x1099; }
+QString SystemInfo::applicationSignature() const { return QStringLiteral("????"); }
+// Type and creator signatures do not exist here: no running program carries one.
+int SystemInfo::countProcessesWithSignature(const QString &) const { return 0; }
+
+QString SystemInfo::userName() const
+{
+    if (const passwd *pw = ::getpwuid(::geteuid()); pw && pw->pw_name)
+        return QString::fromLocal8Bit(pw->pw_name);
+    return QString::fromLocal8Bit(qgetenv("USER"));
+}

@@ -1,0 +1,127 @@
+#include "UserDefaults.h"
+
+#include "Bundle.h"
+#include "Directory.h"
+#include "PropertyList.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace {
+std::unique_ptr<UserDefaults> &standardSlot()
+{
+    static std::unique_ptr<UserDefaults> defaults;
+    return defaults;
+}
+}
+
+UserDefaults::UserDefaults(const QString &domain, const QString &folder) : domain_(domain), folder_(folder)
+{
+    reload();
+}
+
+UserDefaults &UserDefaults::standard()
+{
+    std::unique_ptr<UserDefaults> &slot = standardSlot();
+    if (!slot) {
+        QString domain = Bundle::mainBundle().bundleIdentifier();
+        if (domain.isEmpty())
+            domain = QStringLiteral("com.norvel.varnick");
+        slot = std::make_unique<UserDefaults>(domain);
+    }
+    return *slot;
+}
+
+void UserDefaults::setStandard(std::unique_ptr<UserDefaults> defaults)
+{
+    standardSlot() = std::move(defaults);
+}
+
+QString UserDefaults::defaultFolder()
+{
+    const QByteArray testFolder = qgetenv("VARNICK_DEFAULTS_DIR");
+    if (!testFolder.isEmpty())
+        return QString::fromLocal8Bit(testFolder);
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    if (!config.isEmpty())
+        return QString::fromLocal8Bit(config);
+    return QDir::homePath() + QStringLiteral("/.config");
+}
+
+QString UserDefaults::filePath() const
+{
+    return folder_ + u'/' + domain_ + QStringLiteral(".plist");
+}
+
+void UserDefaults::registerDefaults(const PlistDictionary &defaults)
+{
+    std::lock_guard lock(mutex_);
+    registered_.merge(defaults);
+}
+
+PlistValue UserDefaults::objectForKey(const QString &key) const
+{
+    std::lock_guard lock(mutex_);
+    if (const PlistValue *v = persistent_.find(key))
+        return *v;
+    return registered_.value(key);
+}
+
+QString UserDefaults::stringForKey(const QString &key) const
+{
+    const PlistValue v = objectForKey(key);
+    return v.isString() ? v.toString() : (v.isNumber() ? v.description() : QString());
+}
+
+bool UserDefaults::boolForKey(const QString &key) const { return objectForKey(key).boolValue(); }
+qint64 UserDefaults::integerForKey(const QString &key) const { return objectForKey(key).longLongValue(); }
+PlistArray UserDefaults::arrayForKey(const QString &key) const { return objectForKey(key).toArray(); }
+PlistDictionary UserDefaults::dictionaryForKey(const QString &key) const { return objectForKey(key).toDictionary(); }
+
+void UserDefaults::setObject(const QString &key, const PlistValue &value)
+{
+    if (value.isNull()) {
+        removeObjectForKey(key);
+        return;
+    }
+    std::lock_guard lock(mutex_);
+    persistent_.set(key, value);
+}
+
+void UserDefaults::removeObjectForKey(const QString &key)
+{
+    std::lock_guard lock(mutex_);
+    persistent_.remove(key);
+}
+
+Result<void> UserDefaults::reload()
+{
+    PlistDictionary read;
+    Result<void> outcome;
+    if (QFileInfo::exists(filePath())) {
+        Result<PlistDictionary> file = PropertyList::readDictionaryFile(filePath());
+        if (file) {
+            read = file.value();
+        } else {
+            std::fprintf(stderr, "### user defaults: %s\n", qPrintable(file.error()));
+            outcome = Result<void>::failure(file.error());
+        }
+    }
+    std::lock_guard lock(mutex_);
+    persistent_ = read;
+    return outcome;
+}
+
+Result<void> UserDefaults::synchronize()
+{
+    if (!Directory::makePath(folder_, 0700) && !QFileInfo(folder_).isDir())
+        return Result<void>::failure(QStringLiteral("the defaults folder \"%1\" cannot be created").arg(folder_));
+    PlistDictionary snapshot;
+    {
+        std::lock_guard lock(mutex_);
+        snapshot = persistent_;
+    }
+    return PropertyList::writeFile(filePath(), PlistValue(snapshot));
+}

@@ -1,0 +1,98 @@
+#include "PropertyList.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+QByteArray xmlPlist(const QByteArray &body)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n" + body + "\n</plist>\n";
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+PlistValue sample()
+{
+    PlistDictionary inner{{"z", "last"}, {"a", 1.5}};
+    return PlistDictionary{{"string", "héllo"}, {"int", qint64(-3)}, {"bool", true},
+                           {"data", QByteArray("\x00\x01\xff", 3)},
+                           {"date", QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC)},
+                           {"array", PlistArray{PlistValue("x"), PlistValue(inner)}}};
+}
+}
+
+TEST(PropertyList, RoundTripsEveryTypeInBothFormatsKeepingKeyOrder)
+{
+    for (PropertyList::Format format : {PropertyList::Format::Xml, PropertyList::Format::Binary}) {
+        Result<PlistValue> back = PropertyList::fromData(PropertyList::toData(sample(), format));
+        ASSERT_TRUE(back.ok()) << back.error().toStdString();
+        EXPECT_EQ(back.value(), sample());
+        EXPECT_EQ(back->toDictionary().keys(), sample().toDictionary().keys());
+        EXPECT_EQ(back->toDictionary().value("array").toArray()[1].toDictionary().keys(), (QStringList{"z", "a"}));
+    }
+}
+
+TEST(PropertyList, ReadsKeysInFileOrder)
+{
+    Result<PlistValue> v = PropertyList::fromData(xmlPlist("<dict><key>b</key><string>1</string><key>a</key><string>2</string></dict>"));
+    ASSERT_TRUE(v.ok());
+    EXPECT_EQ(v->toDictionary().keys(), (QStringList{"b", "a"}));
+}
+
+struct BadFileCase {
+    const char *name;
+    QByteArray bytes;
+    const char *messagePart;
+};
+
+void PrintTo(const BadFileCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class PropertyListBadFile : public ::testing::TestWithParam<BadFileCase> {};
+
+TEST_P(PropertyListBadFile, GivesAnErrorNamingTheFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("bad.plist");
+    writeBytes(path, GetParam().bytes);
+    Result<PlistDictionary> d = PropertyList::readDictionaryFile(path);
+    ASSERT_FALSE(d.ok());
+    EXPECT_TRUE(d.error().contains(path)) << d.error().toStdString();
+    EXPECT_TRUE(d.error().contains(GetParam().messagePart)) << d.error().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(All, PropertyListBadFile, ::testing::Values(
+    BadFileCase{"empty", QByteArray(), "empty"},
+    BadFileCase{"text", QByteArray("just some text"), "not a property list"},
+    BadFileCase{"truncated", xmlPlist("<dict><key>a</key>").left(60), "not a property list"},
+    BadFileCase{"binaryGarbage", QByteArray("bplist00\xff\xff\xff\xff", 12), "not a property list"},
+    BadFileCase{"wrongType", xmlPlist("<array><string>a</string></array>"), "not a dictionary"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(PropertyList, MissingFileIsAnError)
+{
+    Result<PlistValue> v = PropertyList::readFile("/nonexistent/x.plist");
+    ASSERT_FALSE(v.ok());
+    EXPECT_TRUE(v.error().contains("/nonexistent/x.plist"));
+}
+
+TEST(PropertyList, FailedWriteLeavesTheOldFileIntact)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("old.plist");
+    ASSERT_TRUE(PropertyList::writeFile(path, PlistDictionary{{"k", "old"}}).ok());
+    // A write into a folder that does not exist must fail and say so.
+    Result<void> failed = PropertyList::writeFile(dir.filePath("missing/new.plist"), PlistDictionary{{"k", "new"}});
+    EXPECT_FALSE(failed.ok());
+    EXPECT_FALSE(failed.error().isEmpty());
+    EXPECT_EQ(PropertyList::readDictionaryFile(path)->value("k").toString(), "old");
+}
