@@ -1,0 +1,348 @@
+#include "OrlickController.h"
+
+#include "DragAndDropView.h"
+#include "HandOverFile.h"
+#include "OrlickAppDelegate.h"
+#include "ProductApplication.h"
+
+#include "Bundle.h"
+#include "Notification.h"
+#include "NotificationCenter.h"
+#include "NotificationQueue.h"
+#include "Presenter.h"
+#include "PropertyList.h"
+#include "UserDefaults.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QListView>
+#include <QScreen>
+
+namespace {
+
+OrlickController *sharedController = nullptr;
+
+// Each "%@" of the format, in turn, takes the next value; the values are never read as formats.
+QString fillPlaceholders(const QString &format, const QStringList &values)
+{
+    const QStringList pieces = format.split(QStringLiteral("%@"));
+    QString filled = pieces.first();
+    for (qsizetype i = 1; i < pieces.size(); ++i)
+        filled += values.value(i - 1) + pieces[i];
+    return filled;
+}
+
+void hideFirstItem(QComboBox *popup)
+{
+    if (auto *list = qobject_cast<QListView *>(popup->view()))
+        list->setRowHidden(0, true);
+}
+
+QString perProductKey(const char *prefix, const QString &productCode)
+{
+    return QLatin1String(prefix) + productCode;
+}
+
+void log(const QString &line)
+{
+    qWarning().noquote() << line;
+}
+
+} // namespace
+
+OrlickController::OrlickController(OrlickAppDelegate &appDelegate, Bundle &mainBundle, UserDefaults &defaults,
+                                   QObject *parent)
+    : QObject(parent)
+    , appDelegate_(appDelegate)
+    , bundle_(mainBundle)
+    , defaults_(defaults)
+{
+    sharedController = this;
+}
+
+OrlickController::~OrlickController()
+{
+    if (sharedController == this)
+        sharedController = nullptr;
+}
+
+OrlickController *OrlickController::sharedInstance()
+{
+    return sharedController;
+}
+
+QMainWindow *OrlickController::window() const
+{
+    return appDelegate_.window();
+}
+
+DragAndDropView *OrlickController::outDropView() const
+{
+    return outlets().outDropView;
+}
+
+const Ui::OrlickWindow &OrlickController::outlets() const
+{
+    return appDelegate_.outlets();
+}
+
+std::optional<PlistDictionary> OrlickController::readProductTable() const
+{
+    const QString path = bundle_.pathForResource(QLatin1String(productTableName), QStringLiteral("plist"));
+    if (path.isEmpty()) {
+        log(QStringLiteral("##### no product table \"%1.plist\"").arg(QLatin1String(productTableName)));
+        return std::nullopt;
+    }
+    Result<PlistDictionary> table = PropertyList::readDictionaryFile(path);
+    if (!table) {
+        log(QStringLiteral("##### ") + table.error());
+        return std::nullopt;
+    }
+    return std::move(table).value();
+}
+
+std::optional<PlistDictionary> OrlickController::selectedProductEntry() const
+{
+    const std::optional<PlistDictionary> table = readProductTable();
+    if (!table)
+        return std::nullopt;
+    const int index = int(defaults_.integerForKey(QLatin1String(selectedProductIndexKey)));
+    const QString title = outlets()._selectingAproductButton->itemText(index);
+    for (qsizetype i = 0; i < table->size(); ++i) {
+        const PlistDictionary &entry = table->valueAt(i).toDictionary();
+        if (entry.value(QStringLiteral("iotName")).isString() && entry.value(QStringLiteral("iotName")).toString() == title)
+            return entry;
+    }
+    log(QStringLiteral("##### no product named \"%1\" in the product table").arg(title));
+    return std::nullopt;
+}
+
+QString OrlickController::selectedProductCode() const
+{
+    const std::optional<PlistDictionary> entry = selectedProductEntry();
+    if (!entry)
+        return QString();
+    const QString code = entry->value(QStringLiteral("matchPrefix")).toString();
+    if (code.isEmpty())
+        log(QStringLiteral("##### the selected product has no matchPrefix"));
+    return code;
+}
+
+QString OrlickController::productApplicationPath(const PlistDictionary &entry) const
+{
+    const QString matchProduct = entry.value(QStringLiteral("matchProduct")).toString();
+    if (matchProduct.isEmpty())
+        return QString();
+    return bundle_.pathForResource(ProductApplication::resourceName(matchProduct),
+                                   QLatin1String(ProductApplication::bundleType));
+}
+
+void OrlickController::nextButtonControl(bool enabled)
+{
+    outlets()._nextButton->setEnabled(enabled && hasChosenDestination(selectedProductCode()));
+}
+
+void OrlickController::_shouldStartNewOperation(const Notification &)
+{
+    window()->show();
+    window()->raise();
+    window()->activateWindow();
+}
+
+void OrlickController::_promptToProcess()
+{
+    NotificationQueue::defaultQueue().enqueueWhenIdle(Notification{QLatin1String(startNotificationName), this, {}});
+}
+
+void OrlickController::droppedFiles(const QStringList &paths)
+{
+    for (const QString &path : paths)
+        _addFilePathToList(path);
+}
+
+void OrlickController::application(QApplication *, const QStringList &openFiles)
+{
+    if (!_filePathList.isEmpty())
+        _shouldStartNewOperation(Notification{});
+    droppedFiles(openFiles);
+    window()->activateWindow();
+}
+
+void OrlickController::_addFilePathToList(const QString &path)
+{
+    if (!path.isNull())
+        _filePathList.append(path);
+}
+
+void OrlickController::_sheetDidEnd_ForPrintOrder(int returnCode)
+{
+    if (returnCode != AlertAnswer::Default)
+        return;
+}
+
+void OrlickController::_setupMenuItemTitles()
+{
+}
+
+void OrlickController::clickedNextButton()
+{
+    const QString line = chosenDestinationLine(selectedProductCode());
+    for (const QString &path : std::as_const(_filePathList))
+        log(QStringLiteral("### document: ") + path);
+    const Result<QString> handOver = HandOverFile::write(line);
+    if (!handOver) {
+        log(QStringLiteral("##### fail to write the hand-over file: ") + handOver.error());
+        return;
+    }
+    log(QStringLiteral("### hand-over file written: ") + handOver.value());
+
+    const std::optional<PlistDictionary> entry = selectedProductEntry();
+    if (!entry)
+        return;
+    const QString application = productApplicationPath(*entry);
+    if (application.isEmpty()) {
+        log(QStringLiteral("Error: the application of \"%1\" is missing").arg(entry->value(QStringLiteral("iotName")).toString()));
+        return;
+    }
+    const Result<void> opened = ProductApplication(application).openDocuments(QStringList{handOver.value()} + _filePathList);
+    if (!opened) {
+        log(QStringLiteral("Error: ") + opened.error());
+        return;
+    }
+    emit shouldTerminate();
+}
+
+void OrlickController::chooseFiles()
+{
+    OpenPanelSpec panel;
+    panel.directory = QDir::homePath();
+    panel.allowsMultipleSelection = true;
+    const QStringList chosen = Presenter::instance().runOpenPanel(panel);
+    if (chosen.isEmpty())
+        return;
+    for (const QString &path : chosen)
+        _addFilePathToList(path);
+    _promptToProcess();
+}
+
+void OrlickController::cancelButton()
+{
+    window()->close();
+}
+
+void OrlickController::applicationWillFinishLaunching()
+{
+    NotificationCenter::defaultCenter().addObserver(this, QLatin1String(startNotificationName), this,
+                                                    [this](const Notification &n) { _shouldStartNewOperation(n); });
+}
+
+void OrlickController::selectedProduct(int itemIndex)
+{
+    const int tag = outlets()._selectingAproductButton->itemData(itemIndex).toInt();
+    defaults_.setObject(QLatin1String(selectedProductIndexKey), tag);
+    saveDefaults();
+    outlets()._nextButton->setEnabled(hasChosenDestination(selectedProductCode()));
+}
+
+void OrlickController::awakeFromNib()
+{
+    setUpTexts();
+    _setupMenuItemTitles();
+    const std::optional<PlistDictionary> table = readProductTable();
+    if (!table)
+        return;
+    const int productCount = buildProductMenu(*table);
+    restoreSelectedProduct(productCount);
+    const QString productCode = productCount > 0 ? selectedProductCode() : QString();
+    if (!productCode.isEmpty())
+        registerDestinationIndex(productCode);
+    outlets()._nextButton->setEnabled(hasChosenDestination(productCode));
+
+    if (const QScreen *screen = window()->screen())
+        window()->move(screen->availableGeometry().center() - window()->rect().center());
+    outDropView()->setMoDelegateInit();
+    outDropView()->setDelegate(this);
+}
+
+void OrlickController::setUpTexts()
+{
+    const Ui::OrlickWindow &ui = outlets();
+    ui._mainWindowLogoView->setPixmap(QPixmap(bundle_.pathForResource(QStringLiteral("Tamsel"), QStringLiteral("png"))));
+    ui._legendField->setText(bundle_.localizedString(QStringLiteral("LegendNonSelected")));
+    hideFirstItem(ui._selectingAproductButton);
+    ui._selectingAprinterButton->setItemText(0, bundle_.localizedString(QStringLiteral("Selecting a Printer")));
+    hideFirstItem(ui._selectingAprinterButton);
+    ui._settingTheDestinationButton->setText(bundle_.localizedString(QStringLiteral("Setting the destination")));
+    ui._nextButton->setText(bundle_.localizedString(QStringLiteral("Next")));
+    ui._closeButton->setText(bundle_.localizedString(QStringLiteral("Close")));
+    ui._versionField->setText(fillPlaceholders(
+        QStringLiteral("Version %@.%@"),
+        {bundle_.objectForInfoDictionaryKey(QStringLiteral("CFBundleShortVersionString")).description(),
+         bundle_.objectForInfoDictionaryKey(QStringLiteral("VQBuildVersion")).description()}));
+    QObject::connect(ui._nextButton, &QPushButton::clicked, this, [this] { clickedNextButton(); });
+    QObject::connect(ui._closeButton, &QPushButton::clicked, this, [this] { cancelButton(); });
+}
+
+int OrlickController::buildProductMenu(const PlistDictionary &table)
+{
+    QStringList titles;
+    for (qsizetype i = 0; i < table.size(); ++i) {
+        const PlistDictionary &entry = table.valueAt(i).toDictionary();
+        if (!productApplicationPath(entry).isEmpty())
+            titles.append(entry.value(QStringLiteral("iotName")).toString());
+    }
+    if (titles.isEmpty())
+        return 0;
+    QComboBox *popup = outlets()._selectingAproductButton;
+    popup->clear();
+    for (qsizetype tag = 0; tag < titles.size(); ++tag)
+        popup->addItem(titles[tag], int(tag));
+    QObject::connect(popup, &QComboBox::activated, this, [this](int index) { selectedProduct(index); });
+    return int(titles.size());
+}
+
+void OrlickController::restoreSelectedProduct(int productCount)
+{
+    const QString key = QLatin1String(selectedProductIndexKey);
+    if (defaults_.objectForKey(key).isNull()) {
+        if (productCount > 0)
+            defaults_.setObject(key, bundle_.objectForInfoDictionaryKey(QStringLiteral("KWSelectedInitProduct")).intValue());
+        else
+            log(QStringLiteral("##### no product application found"));
+    }
+    defaults_.registerDefaults({{key, 0}});
+    QComboBox *popup = outlets()._selectingAproductButton;
+    const int index = int(defaults_.integerForKey(key));
+    popup->setCurrentIndex(index >= 0 && index < popup->count() ? index : -1);
+}
+
+void OrlickController::registerDestinationIndex(const QString &productCode)
+{
+    const QString key = perProductKey(destinationIndexKeyPrefix, productCode);
+    if (defaults_.objectForKey(key).isNull())
+        defaults_.setObject(key, -1);
+    defaults_.registerDefaults({{key, -1}});
+    saveDefaults();
+}
+
+bool OrlickController::hasChosenDestination(const QString &productCode) const
+{
+    if (productCode.isEmpty())
+        return false;
+    const qint64 index = defaults_.integerForKey(perProductKey(destinationIndexKeyPrefix, productCode));
+    return index >= 0 && index < qint64(defaults_.arrayForKey(perProductKey(destinationListKeyPrefix, productCode)).size());
+}
+
+QString OrlickController::chosenDestinationLine(const QString &) const
+{
+    return QString();
+}
+
+void OrlickController::saveDefaults()
+{
+    const Result<void> saved = defaults_.synchronize();
+    if (!saved)
+        log(QStringLiteral("##### fail to synchronize userDefaults: ") + saved.error());
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "DragAndDropViewDelegate.h"
+
+#include "PlistValue.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <optional>
+
+class Bundle;
+class DragAndDropView;
+class OrlickAppDelegate;
+class QApplication;
+class QMainWindow;
+class UserDefaults;
+struct Notification;
+
+namespace Ui {
+class OrlickWindow;
+}
+
+// The launcher's window controller: the product popup built from the product table
+// ("iotTypes.plist") for the products whose Varnick is embedded, the per-product destination
+// that enables Next, the documents taken in from drops, open events and Choose Files, and the
+// hand-over (Next): the destination's line goes into the hand-over file, and the product's
+// Varnick is started with that file first and the documents after it; a successful start ends
+// the launcher (shouldTerminate), a failed one leaves it open with a console line.
+//
+// One instance, reached through sharedInstance() once made; the launcher's main bundle and its
+// own user-defaults domain are passed in. Main thread only.
+class OrlickController : public QObject, public DragAndDropViewDelegate {
+    Q_OBJECT
+public:
+    static constexpr const char *startNotificationName = "ShouldStartNewOperationNotification";
+    static constexpr const char *productTableName = "iotTypes";
+    static constexpr const char *selectedProductIndexKey = "selectedProduct_index";
+    static constexpr const char *destinationIndexKeyPrefix = "destinations_http_index";
+    static constexpr const char *destinationListKeyPrefix = "destinations_http";
+
+    OrlickController(OrlickAppDelegate &appDelegate, Bundle &mainBundle, UserDefaults &defaults,
+                     QObject *parent = nullptr);
+    ~OrlickController() override;
+    // The controller made last and still alive; nullptr before.
+    static OrlickController *sharedInstance();
+
+    QMainWindow *window() const;
+    DragAndDropView *outDropView() const;
+    // The documents to hand over, in order.
+    const QStringList &filePathList() const { return _filePathList; }
+
+    // The product code (matchPrefix) of the product chosen in the popup; empty when none.
+    QString selectedProductCode() const;
+    // Enables Next when asked to and the product's stored destination row lies in its list.
+    void nextButtonControl(bool enabled);
+    void _shouldStartNewOperation(const Notification &notification);
+    void _promptToProcess();
+    void droppedFiles(const QStringList &paths) override;
+    // Documents that came with the launch or were opened with the launcher.
+    void application(QApplication *sender, const QStringList &openFiles);
+    void _addFilePathToList(const QString &path);
+    void _sheetDidEnd_ForPrintOrder(int returnCode);
+    void _setupMenuItemTitles();
+    void clickedNextButton();
+    void chooseFiles();
+    void cancelButton();
+    void applicationWillFinishLaunching();
+    // The action of every product item: ITEMINDEX is the item's place in the popup.
+    void selectedProduct(int itemIndex);
+    void awakeFromNib();
+
+signals:
+    // The hand-over has started the product: the launcher ends.
+    void shouldTerminate();
+
+private:
+    const Ui::OrlickWindow &outlets() const;
+    std::optional<PlistDictionary> readProductTable() const;
+    std::optional<PlistDictionary> selectedProductEntry() const;
+    QString productApplicationPath(const PlistDictionary &entry) const;
+    int buildProductMenu(const PlistDictionary &table);
+    void restoreSelectedProduct(int productCount);
+    void registerDestinationIndex(const QString &productCode);
+    bool hasChosenDestination(const QString &productCode) const;
+    QString chosenDestinationLine(const QString &productCode) const;
+    void setUpTexts();
+    void saveDefaults();
+
+    OrlickAppDelegate &appDelegate_;
+    Bundle &bundle_;
+    UserDefaults &defaults_;
+    QStringList _filePathList;
+};

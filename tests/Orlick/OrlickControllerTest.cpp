@@ -1,0 +1,239 @@
+#include "OrlickAppDelegate.h"
+#include "OrlickController.h"
+
+#include "DragAndDropView.h"
+#include "TestEnvironment.h"
+
+#include "Bundle.h"
+#include "PropertyList.h"
+#include "ScriptedPresenter.h"
+#include "UserDefaults.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char *const fixtureBundle = ORLICK_FIXTURE_BUNDLE;
+const char *const defaultsDomain = "com.norvel.orlick.test";
+
+// One launcher as main() makes it: the window from the interface file, its controller, launched.
+struct Launcher {
+    Launcher(Bundle &bundle, UserDefaults &defaults)
+        : controller(appDelegate, bundle, defaults)
+    {
+        controller.applicationWillFinishLaunching();
+        controller.awakeFromNib();
+    }
+    const Ui::OrlickWindow &ui() const { return appDelegate.outlets(); }
+    QStringList productTitles() const
+    {
+        QStringList titles;
+        for (int i = 0; i < ui()._selectingAproductButton->count(); ++i)
+            titles.append(ui()._selectingAproductButton->itemText(i));
+        return titles;
+    }
+    QList<int> productTags() const
+    {
+        QList<int> tags;
+        for (int i = 0; i < ui()._selectingAproductButton->count(); ++i)
+            tags.append(ui()._selectingAproductButton->itemData(i).toInt());
+        return tags;
+    }
+
+    OrlickAppDelegate appDelegate;
+    OrlickController controller;
+};
+
+PlistDictionary destination(const QString &zone, const QString &printer, const QString &name)
+{
+    return PlistDictionary{{"nbpZone", zone}, {"nbpType", "http"}, {"nbpObject", printer},
+                           {"iotType", 13}, {"iotSubType", 1}, {"paramName", name}};
+}
+
+class OrlickControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestEnvironment::presenter().clear();
+        bundle = std::make_unique<Bundle>(QString::fromUtf8(fixtureBundle));
+        Bundle::setMainBundle(QString::fromUtf8(fixtureBundle));
+        freshDefaults();
+        qputenv("VARNICK_HANDOVER_DIR", QFile::encodeName(handOverDir.path()));
+        qputenv("ORLICK_RECORD_FILE", QFile::encodeName(recordPath()));
+    }
+    void TearDown() override
+    {
+        qunsetenv("VARNICK_HANDOVER_DIR");
+        qunsetenv("ORLICK_RECORD_FILE");
+    }
+
+    // The defaults as a new start of the launcher reads them from disk.
+    UserDefaults &freshDefaults()
+    {
+        UserDefaults::setStandard(std::make_unique<UserDefaults>(defaultsDomain, defaultsDir.path()));
+        return UserDefaults::standard();
+    }
+    UserDefaults &defaults() { return UserDefaults::standard(); }
+    std::unique_ptr<Launcher> launch() { return std::make_unique<Launcher>(*bundle, defaults()); }
+
+    void storeDestinations(const QString &productCode, const PlistArray &list, int index)
+    {
+        defaults().setObject("destinations_http" + productCode, list);
+        defaults().setObject("destinations_http_index" + productCode, index);
+        ASSERT_TRUE(defaults().synchronize().ok());
+    }
+
+    QString recordPath() const { return scratch.filePath("record"); }
+    // The arguments the product was started with; empty when it was not started within 10 s.
+    QStringList recordedArguments() const
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!QFileInfo::exists(recordPath()) && waited.elapsed() < 10000)
+            QTest::qWait(20);
+        QFile record(recordPath());
+        if (!record.open(QIODevice::ReadOnly))
+            return {};
+        QStringList arguments = QString::fromUtf8(record.readAll()).split(QChar(u'\0'));
+        arguments.removeLast();
+        return arguments;
+    }
+    QStringList handOverFiles() const { return QDir(handOverDir.path()).entryList(QDir::Files); }
+
+    QTemporaryDir defaultsDir;
+    QTemporaryDir handOverDir;
+    QTemporaryDir scratch;
+    std::unique_ptr<Bundle> bundle;
+};
+
+} // namespace
+
+TEST_F(OrlickControllerTest, ProductMenuListsOnlyEmbeddedProductsWithTagsFromZero)
+{
+    const auto launcher = launch();
+    EXPECT_EQ(launcher->productTitles(), QStringList({"Alpha Press", "Gamma Press", "Delta Press"}));
+    EXPECT_EQ(launcher->productTags(), QList<int>({0, 1, 2}));
+    EXPECT_EQ(launcher->ui()._versionField->text(), QStringLiteral("Version 2.5.31"));
+    EXPECT_EQ(launcher->ui()._nextButton->text(), QStringLiteral("Next >"));
+    EXPECT_EQ(launcher->ui()._selectingAprinterButton->itemText(0), QStringLiteral("Printer"));
+    EXPECT_EQ(launcher->controller.outDropView()->delegate(), &launcher->controller);
+}
+
+TEST_F(OrlickControllerTest, FirstRunTakesTheInitialProductLaterRunsKeepTheChoice)
+{
+    {
+        const auto launcher = launch();
+        EXPECT_EQ(defaults().integerForKey("selectedProduct_index"), 1);
+        EXPECT_EQ(launcher->ui()._selectingAproductButton->currentText(), QStringLiteral("Gamma Press"));
+        EXPECT_EQ(launcher->controller.selectedProductCode(), QStringLiteral("GA01"));
+        EXPECT_EQ(defaults().integerForKey("destinations_http_indexGA01"), -1);
+        launcher->controller.selectedProduct(2);
+    }
+    freshDefaults();
+    const auto launcher = launch();
+    EXPECT_EQ(defaults().integerForKey("selectedProduct_index"), 2);
+    EXPECT_EQ(launcher->controller.selectedProductCode(), QStringLiteral("DE01"));
+    EXPECT_EQ(defaults().integerForKey("destinations_http_indexDE01"), -1);
+}
+
+struct NextCase {
+    const char *name;
+    int listSize;
+    int storedIndex;
+    bool enabled;
+};
+class NextButton : public OrlickControllerTest, public ::testing::WithParamInterface<NextCase> {};
+
+TEST_P(NextButton, EnabledOnlyForARowInsideTheStoredList)
+{
+    PlistArray list;
+    for (int i = 0; i < GetParam().listSize; ++i)
+        list.push_back(destination("192.0.2.1", QStringLiteral("GA01-q%1").arg(i), QStringLiteral("Queue %1").arg(i)));
+    storeDestinations("GA01", list, GetParam().storedIndex);
+    const auto launcher = launch();
+    EXPECT_EQ(launcher->ui()._nextButton->isEnabled(), GetParam().enabled);
+    launcher->controller.nextButtonControl(true);
+    EXPECT_EQ(launcher->ui()._nextButton->isEnabled(), GetParam().enabled);
+    launcher->controller.nextButtonControl(false);
+    EXPECT_FALSE(launcher->ui()._nextButton->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(All, NextButton,
+                         ::testing::Values(NextCase{"FirstRow", 2, 0, true}, NextCase{"LastRow", 2, 1, true},
+                                           NextCase{"PastTheEnd", 2, 2, false}, NextCase{"EmptyList", 0, 0, false},
+                                           NextCase{"NoRow", 1, -1, false}),
+                         [](const ::testing::TestParamInfo<NextCase> &c) { return std::string(c.param.name); });
+
+TEST_F(OrlickControllerTest, SwitchingProductsReevaluatesNext)
+{
+    storeDestinations("GA01", {destination("192.0.2.1", "GA01-q", "Queue")}, 0);
+    const auto launcher = launch();
+    ASSERT_TRUE(launcher->ui()._nextButton->isEnabled());
+
+    launcher->controller.selectedProduct(0);
+    EXPECT_FALSE(launcher->ui()._nextButton->isEnabled());
+    EXPECT_EQ(UserDefaults(defaultsDomain, defaultsDir.path()).integerForKey("selectedProduct_index"), 0);
+
+    launcher->controller.selectedProduct(1);
+    EXPECT_TRUE(launcher->ui()._nextButton->isEnabled());
+}
+
+TEST_F(OrlickControllerTest, LauncherWithoutProductTableSetsNothingUp)
+{
+    QTemporaryDir bare;
+    QDir(bare.path()).mkpath("Contents/Resources/VQ Tamsel for Alpha.app/Contents");
+    QFile::copy(QString::fromUtf8(fixtureBundle) + "/Contents/Info.plist", bare.path() + "/Contents/Info.plist");
+    Bundle bareBundle(bare.path());
+    OrlickAppDelegate appDelegate;
+    OrlickController controller(appDelegate, bareBundle, defaults());
+    controller.awakeFromNib();
+
+    EXPECT_EQ(appDelegate.outlets()._selectingAproductButton->count(), 1);
+    EXPECT_EQ(controller.outDropView()->delegate(), nullptr);
+    EXPECT_FALSE(appDelegate.outlets()._nextButton->isEnabled());
+    EXPECT_TRUE(defaults().objectForKey("selectedProduct_index").isNull());
+}
+
+TEST_F(OrlickControllerTest, NextStartsTheProductWithTheHandOverFileFirstAndTheDocumentsInOrder)
+{
+    storeDestinations("GA01", {destination("192.0.2.1", "GA01-q", "Queue")}, 0);
+    const QStringList documents{"/tmp/plain.pdf", "/tmp/with space/a b.pdf", "/tmp/quote\"d.ps",
+                                "/tmp/back\\slash\\.tif", "/tmp/'single' & $HOME;`x`.eps"};
+    const auto launcher = launch();
+    for (const QString &path : documents)
+        launcher->controller._addFilePathToList(path);
+    QSignalSpy terminated(&launcher->controller, &OrlickController::shouldTerminate);
+
+    launcher->ui()._nextButton->click();
+
+    const QStringList arguments = recordedArguments();
+    ASSERT_EQ(arguments.size(), documents.size() + 1);
+    ASSERT_EQ(handOverFiles().size(), 1);
+    EXPECT_EQ(arguments.first(), QDir(handOverDir.path()).filePath(handOverFiles().first()));
+    EXPECT_TRUE(handOverFiles().first().startsWith("__ZOVA_PRINTER_LIST__"));
+    EXPECT_EQ(arguments.mid(1), documents);
+    EXPECT_EQ(terminated.count(), 1);
+}
+
+TEST_F(OrlickControllerTest, FailedStartKeepsTheLauncherOpen)
+{
+    defaults().setObject("selectedProduct_index", 2);
+    storeDestinations("DE01", {destination("192.0.2.1", "DE01-q", "Queue")}, 0);
+    const auto launcher = launch();
+    launcher->controller._addFilePathToList("/tmp/a.pdf");
+    QSignalSpy terminated(&launcher->controller, &OrlickController::shouldTerminate);
+
+    launcher->controller.clickedNextButton();
+
+    EXPECT_EQ(terminated.count(), 0);
+    EXPECT_EQ(handOverFiles().size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(recordPath()));
+    EXPECT_EQ(launcher->controller.filePathList(), QStringList({"/tmp/a.pdf"}));
+}
