@@ -5,12 +5,13 @@
 #include "OrlickAppDelegate.h"
 #include "ProductApplication.h"
 
+#include "ProductTable.h"
+
 #include "Bundle.h"
 #include "Notification.h"
 #include "NotificationCenter.h"
 #include "NotificationQueue.h"
 #include "Presenter.h"
-#include "PropertyList.h"
 #include "UserDefaults.h"
 
 #include <QApplication>
@@ -88,33 +89,15 @@ const Ui::OrlickWindow &OrlickController::outlets() const
     return appDelegate_.outlets();
 }
 
-std::optional<PlistDictionary> OrlickController::readProductTable() const
-{
-    const QString path = bundle_.pathForResource(QLatin1String(productTableName), QStringLiteral("plist"));
-    if (path.isEmpty()) {
-        log(QStringLiteral("##### no product table \"%1.plist\"").arg(QLatin1String(productTableName)));
-        return std::nullopt;
-    }
-    Result<PlistDictionary> table = PropertyList::readDictionaryFile(path);
-    if (!table) {
-        log(QStringLiteral("##### ") + table.error());
-        return std::nullopt;
-    }
-    return std::move(table).value();
-}
-
 std::optional<PlistDictionary> OrlickController::selectedProductEntry() const
 {
-    const std::optional<PlistDictionary> table = readProductTable();
+    const std::optional<ProductTable> table = ProductTable::read(bundle_);
     if (!table)
         return std::nullopt;
     const int index = int(defaults_.integerForKey(QLatin1String(selectedProductIndexKey)));
     const QString title = outlets()._selectingAproductButton->itemText(index);
-    for (qsizetype i = 0; i < table->size(); ++i) {
-        const PlistDictionary &entry = table->valueAt(i).toDictionary();
-        if (entry.value(QStringLiteral("iotName")).isString() && entry.value(QStringLiteral("iotName")).toString() == title)
-            return entry;
-    }
+    if (const PlistDictionary *entry = table->entryWithIotName(title))
+        return *entry;
     log(QStringLiteral("##### no product named \"%1\" in the product table").arg(title));
     return std::nullopt;
 }
@@ -124,7 +107,7 @@ QString OrlickController::selectedProductCode() const
     const std::optional<PlistDictionary> entry = selectedProductEntry();
     if (!entry)
         return QString();
-    const QString code = entry->value(QStringLiteral("matchPrefix")).toString();
+    const QString code = entry->value(ProductTable::matchPrefixKey).toString();
     if (code.isEmpty())
         log(QStringLiteral("##### the selected product has no matchPrefix"));
     return code;
@@ -132,11 +115,10 @@ QString OrlickController::selectedProductCode() const
 
 QString OrlickController::productApplicationPath(const PlistDictionary &entry) const
 {
-    const QString matchProduct = entry.value(QStringLiteral("matchProduct")).toString();
+    const QString matchProduct = entry.value(ProductTable::matchProductKey).toString();
     if (matchProduct.isEmpty())
         return QString();
-    return bundle_.pathForResource(ProductApplication::resourceName(matchProduct),
-                                   QLatin1String(ProductApplication::bundleType));
+    return bundle_.pathForResource(ProductTable::productApplicationName(matchProduct), QStringLiteral("app"));
 }
 
 void OrlickController::nextButtonControl(bool enabled)
@@ -203,7 +185,7 @@ void OrlickController::clickedNextButton()
         return;
     const QString application = productApplicationPath(*entry);
     if (application.isEmpty()) {
-        log(QStringLiteral("Error: the application of \"%1\" is missing").arg(entry->value(QStringLiteral("iotName")).toString()));
+        log(QStringLiteral("Error: the application of \"%1\" is missing").arg(entry->value(ProductTable::iotNameKey).toString()));
         return;
     }
     const Result<void> opened = ProductApplication(application).openDocuments(QStringList{handOver.value()} + _filePathList);
@@ -250,7 +232,7 @@ void OrlickController::awakeFromNib()
 {
     setUpTexts();
     _setupMenuItemTitles();
-    const std::optional<PlistDictionary> table = readProductTable();
+    const std::optional<ProductTable> table = ProductTable::read(bundle_);
     if (!table)
         return;
     const int productCount = buildProductMenu(*table);
@@ -285,13 +267,13 @@ void OrlickController::setUpTexts()
     QObject::connect(ui._closeButton, &QPushButton::clicked, this, [this] { cancelButton(); });
 }
 
-int OrlickController::buildProductMenu(const PlistDictionary &table)
+int OrlickController::buildProductMenu(const ProductTable &table)
 {
     QStringList titles;
-    for (qsizetype i = 0; i < table.size(); ++i) {
-        const PlistDictionary &entry = table.valueAt(i).toDictionary();
+    for (qsizetype i = 0; i < table.entries().size(); ++i) {
+        const PlistDictionary &entry = table.entries().valueAt(i).toDictionary();
         if (!productApplicationPath(entry).isEmpty())
-            titles.append(entry.value(QStringLiteral("iotName")).toString());
+            titles.append(entry.value(ProductTable::iotNameKey).toString());
     }
     if (titles.isEmpty())
         return 0;

@@ -12,6 +12,7 @@
 class Bundle;
 class DragAndDropView;
 class OrlickAppDelegate;
+class ProductTable;
 class QApplication;
 class QMainWindow;
 class UserDefaults;
@@ -34,7 +35,6 @@ class OrlickController : public QObject, public DragAndDropViewDelegate {
     Q_OBJECT
 public:
     static constexpr const char *startNotificationName = "ShouldStartNewOperationNotification";
-    static constexpr const char *productTableName = "iotTypes";
     static constexpr const char *selectedProductIndexKey = "selectedProduct_index";
     static constexpr const char *destinationIndexKeyPrefix = "destinations_http_index";
     static constexpr const char *destinationListKeyPrefix = "destinations_http";
@@ -76,10 +76,9 @@ signals:
 
 private:
     const Ui::OrlickWindow &outlets() const;
-    std::optional<PlistDictionary> readProductTable() const;
     std::optional<PlistDictionary> selectedProductEntry() const;
     QString productApplicationPath(const PlistDictionary &entry) const;
-    int buildProductMenu(const PlistDictionary &table);
+    int buildProductMenu(const ProductTable &table);
     void restoreSelectedProduct(int productCount);
     void registerDestinationIndex(const QString &productCode);
     bool hasChosenDestination(const QString &productCode) const;

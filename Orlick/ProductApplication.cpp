@@ -5,11 +5,6 @@
 #include <QFileInfo>
 #include <QProcess>
 
-QString ProductApplication::resourceName(const QString &matchProduct)
-{
-    return QLatin1String(bundlePrefix) + matchProduct;
-}
-
 Result<void> ProductApplication::openDocuments(const QStringList &documents) const
 {
     const QString executable = Bundle(bundlePath_).executablePath();

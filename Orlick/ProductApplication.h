@@ -5,19 +5,13 @@
 #include <QString>
 #include <QStringList>
 
-// One product's Varnick, embedded among the launcher's resources as the bundle
-// "VQ Tamsel for PRODUCT.app". Opening documents with it starts the bundle's executable with the
-// documents as its arguments, in order, as an argument list (nothing passes through a shell, so
-// every path arrives as it stands). When that product's Varnick is already running, the new
+// One product's Varnick, embedded among the launcher's resources as the bundle that the product
+// table names (ProductTable::productApplicationName). Opening documents with it starts the
+// bundle's executable with the documents as its arguments, in order, as an argument list
+// (nothing passes through a shell, so every path arrives as it stands). When that product's Varnick is already running, the new
 // process forwards the documents to it through its command channel and ends. Main thread.
 class ProductApplication {
 public:
-    static constexpr const char *bundlePrefix = "VQ Tamsel for ";
-    static constexpr const char *bundleType = "app";
-
-    // The resource name of a product's application, from the product table's matchProduct.
-    static QString resourceName(const QString &matchProduct);
-
     explicit ProductApplication(QString bundlePath) : bundlePath_(std::move(bundlePath)) {}
     const QString &bundlePath() const { return bundlePath_; }
 
