@@ -231,6 +231,7 @@ void OrlickController::selectedProduct(int itemIndex)
 void OrlickController::awakeFromNib()
 {
     setUpTexts();
+    connectActions();
     _setupMenuItemTitles();
     const std::optional<ProductTable> table = ProductTable::read(bundle_);
     if (!table)
@@ -263,8 +264,18 @@ void OrlickController::setUpTexts()
         QStringLiteral("Version %@.%@"),
         {bundle_.objectForInfoDictionaryKey(QStringLiteral("CFBundleShortVersionString")).description(),
          bundle_.objectForInfoDictionaryKey(QStringLiteral("VQBuildVersion")).description()}));
+}
+
+void OrlickController::connectActions()
+{
+    const Ui::OrlickWindow &ui = outlets();
     QObject::connect(ui._nextButton, &QPushButton::clicked, this, [this] { clickedNextButton(); });
     QObject::connect(ui._closeButton, &QPushButton::clicked, this, [this] { cancelButton(); });
+    QObject::connect(ui.chooseFilesAction, &QAction::triggered, this, [this] { chooseFiles(); });
+    QObject::connect(ui.performCloseAction, &QAction::triggered, this, [this] { window()->close(); });
+    QObject::connect(ui.terminateAction, &QAction::triggered, this, [this] { emit shouldTerminate(); });
+    QObject::connect(ui.performMiniaturizeAction, &QAction::triggered, this, [this] { window()->showMinimized(); });
+    QObject::connect(ui.arrangeInFrontAction, &QAction::triggered, this, [this] { window()->raise(); });
 }
 
 int OrlickController::buildProductMenu(const ProductTable &table)

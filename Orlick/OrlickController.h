@@ -71,7 +71,7 @@ public:
     void awakeFromNib();
 
 signals:
-    // The hand-over has started the product: the launcher ends.
+    // The launcher ends: the hand-over has started the product, or the user quits.
     void shouldTerminate();
 
 private:
@@ -84,6 +84,7 @@ private:
     bool hasChosenDestination(const QString &productCode) const;
     QString chosenDestinationLine(const QString &productCode) const;
     void setUpTexts();
+    void connectActions();
     void saveDefaults();
 
     OrlickAppDelegate &appDelegate_;
