@@ -237,3 +237,18 @@ TEST_F(OrlickControllerTest, FailedStartKeepsTheLauncherOpen)
     EXPECT_FALSE(QFileInfo::exists(recordPath()));
     EXPECT_EQ(launcher->controller.filePathList(), QStringList({"/tmp/a.pdf"}));
 }
+
+TEST_F(OrlickControllerTest, ChooseFilesAppendsTheChosenPathsAndBringsTheWindowForward)
+{
+    const auto launcher = launch();
+    launcher->controller._addFilePathToList("/tmp/first.pdf");
+    TestEnvironment::presenter().answerOpenPanel({"/tmp/b.pdf", "/tmp/a b.ps"});
+    launcher->ui().chooseFilesAction->trigger();
+    TestEnvironment::presenter().answerOpenPanel({});
+    launcher->controller.chooseFiles();
+
+    EXPECT_EQ(launcher->controller.filePathList(), QStringList({"/tmp/first.pdf", "/tmp/b.pdf", "/tmp/a b.ps"}));
+    EXPECT_FALSE(launcher->controller.window()->isVisible());
+    QTest::qWait(1);
+    EXPECT_TRUE(launcher->controller.window()->isVisible());
+}
