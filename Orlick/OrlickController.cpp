@@ -5,6 +5,8 @@
 #include "OrlickAppDelegate.h"
 #include "ProductApplication.h"
 
+#include "AppPreference.h"
+#include "PrintOrderWinController.h"
 #include "ProductTable.h"
 
 #include "Bundle.h"
@@ -51,14 +53,29 @@ void log(const QString &line)
     qWarning().noquote() << line;
 }
 
+// The paths in their order, but for those that name a folder (a path that names nothing stays).
+QStringList withoutFolders(const QStringList &paths)
+{
+    QStringList kept;
+    for (const QString &path : paths) {
+        if (QFileInfo(path).isDir())
+            log(QStringLiteral("### \"%1\" is a folder: left out").arg(path));
+        else
+            kept.append(path);
+    }
+    return kept;
+}
+
 } // namespace
 
 OrlickController::OrlickController(OrlickAppDelegate &appDelegate, Bundle &mainBundle, UserDefaults &defaults,
-                                   QObject *parent)
+                                   AppPreference &preferences, PrintOrderWinController &printOrder, QObject *parent)
     : QObject(parent)
     , appDelegate_(appDelegate)
     , bundle_(mainBundle)
     , defaults_(defaults)
+    , preferences_(preferences)
+    , printOrder_(printOrder)
 {
     sharedController = this;
 }
@@ -123,7 +140,7 @@ QString OrlickController::productApplicationPath(const PlistDictionary &entry) c
 
 void OrlickController::nextButtonControl(bool enabled)
 {
-    outlets()._nextButton->setEnabled(enabled && hasChosenDestination(selectedProductCode()));
+    outlets()._nextButton->setEnabled(enabled && chosenDestination(selectedProductCode()));
 }
 
 void OrlickController::_shouldStartNewOperation(const Notification &)
@@ -140,8 +157,8 @@ void OrlickController::_promptToProcess()
 
 void OrlickController::droppedFiles(const QStringList &paths)
 {
-    for (const QString &path : paths)
-        _addFilePathToList(path);
+    const QStringList list = printOrder_.editedFilePathArray().value_or(QStringList()) + withoutFolders(paths);
+    printOrder_.modalWindow([this](int returnCode) { _sheetDidEnd_ForPrintOrder(returnCode); }, list);
 }
 
 void OrlickController::application(QApplication *, const QStringList &openFiles)
@@ -160,8 +177,8 @@ void OrlickController::_addFilePathToList(const QString &path)
 
 void OrlickController::_sheetDidEnd_ForPrintOrder(int returnCode)
 {
-    if (returnCode != AlertAnswer::Default)
-        return;
+    if (returnCode == PrintOrderWinController::okCode)
+        _filePathList = printOrder_.editedFilePathArray().value_or(QStringList());
 }
 
 void OrlickController::_setupMenuItemTitles()
@@ -170,7 +187,8 @@ void OrlickController::_setupMenuItemTitles()
 
 void OrlickController::clickedNextButton()
 {
-    const QString line = chosenDestinationLine(selectedProductCode());
+    const DestinationInfoPtr destination = chosenDestination(selectedProductCode());
+    const QString line = destination ? destination->toString() : QString();
     for (const QString &path : std::as_const(_filePathList))
         log(QStringLiteral("### document: ") + path);
     const Result<QString> handOver = HandOverFile::write(line);
@@ -225,7 +243,7 @@ void OrlickController::selectedProduct(int itemIndex)
     const int tag = outlets()._selectingAproductButton->itemData(itemIndex).toInt();
     defaults_.setObject(QLatin1String(selectedProductIndexKey), tag);
     saveDefaults();
-    outlets()._nextButton->setEnabled(hasChosenDestination(selectedProductCode()));
+    outlets()._nextButton->setEnabled(bool(chosenDestination(selectedProductCode())));
 }
 
 void OrlickController::awakeFromNib()
@@ -241,7 +259,7 @@ void OrlickController::awakeFromNib()
     const QString productCode = productCount > 0 ? selectedProductCode() : QString();
     if (!productCode.isEmpty())
         registerDestinationIndex(productCode);
-    outlets()._nextButton->setEnabled(hasChosenDestination(productCode));
+    outlets()._nextButton->setEnabled(bool(chosenDestination(productCode)));
 
     if (const QScreen *screen = window()->screen())
         window()->move(screen->availableGeometry().center() - window()->rect().center());
@@ -320,17 +338,14 @@ void OrlickController::registerDestinationIndex(const QString &productCode)
     saveDefaults();
 }
 
-bool OrlickController::hasChosenDestination(const QString &productCode) const
+DestinationInfoPtr OrlickController::chosenDestination(const QString &productCode) const
 {
     if (productCode.isEmpty())
-        return false;
+        return nullptr;
+    const DestinationInfoList list =
+        preferences_.destinationInfoListForKey(perProductKey(destinationListKeyPrefix, productCode));
     const qint64 index = defaults_.integerForKey(perProductKey(destinationIndexKeyPrefix, productCode));
-    return index >= 0 && index < qint64(defaults_.arrayForKey(perProductKey(destinationListKeyPrefix, productCode)).size());
-}
-
-QString OrlickController::chosenDestinationLine(const QString &) const
-{
-    return QString();
+    return index >= 0 && index < qint64(list.size()) ? list[size_t(index)] : nullptr;
 }
 
 void OrlickController::saveDefaults()

@@ -2,6 +2,8 @@
 
 #include "DragAndDropViewDelegate.h"
 
+#include "DestinationInfo.h"
+
 #include "PlistValue.h"
 
 #include <QObject>
@@ -9,9 +11,11 @@
 
 #include <optional>
 
+class AppPreference;
 class Bundle;
 class DragAndDropView;
 class OrlickAppDelegate;
+class PrintOrderWinController;
 class ProductTable;
 class QApplication;
 class QMainWindow;
@@ -29,8 +33,9 @@ class OrlickWindow;
 // Varnick is started with that file first and the documents after it; a successful start ends
 // the launcher (shouldTerminate), a failed one leaves it open with a console line.
 //
-// One instance, reached through sharedInstance() once made; the launcher's main bundle and its
-// own user-defaults domain are passed in. Main thread only.
+// One instance, reached through sharedInstance() once made; the launcher's main bundle, its own
+// user-defaults domain, its preferences (destination lists) and its print-order window are passed
+// in. Main thread only.
 class OrlickController : public QObject, public DragAndDropViewDelegate {
     Q_OBJECT
 public:
@@ -40,7 +45,7 @@ public:
     static constexpr const char *destinationListKeyPrefix = "destinations_http";
 
     OrlickController(OrlickAppDelegate &appDelegate, Bundle &mainBundle, UserDefaults &defaults,
-                     QObject *parent = nullptr);
+                     AppPreference &preferences, PrintOrderWinController &printOrder, QObject *parent = nullptr);
     ~OrlickController() override;
     // The controller made last and still alive; nullptr before.
     static OrlickController *sharedInstance();
@@ -81,8 +86,8 @@ private:
     int buildProductMenu(const ProductTable &table);
     void restoreSelectedProduct(int productCount);
     void registerDestinationIndex(const QString &productCode);
-    bool hasChosenDestination(const QString &productCode) const;
-    QString chosenDestinationLine(const QString &productCode) const;
+    // The product's stored destination, when its stored row lies inside its stored list.
+    DestinationInfoPtr chosenDestination(const QString &productCode) const;
     void setUpTexts();
     void connectActions();
     void saveDefaults();
@@ -90,5 +95,7 @@ private:
     OrlickAppDelegate &appDelegate_;
     Bundle &bundle_;
     UserDefaults &defaults_;
+    AppPreference &preferences_;
+    PrintOrderWinController &printOrder_;
     QStringList _filePathList;
 };

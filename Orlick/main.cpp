@@ -4,7 +4,9 @@
 #include "OrlickAppDelegate.h"
 #include "OrlickController.h"
 
+#include "AppPreference.h"
 #include "Bundle.h"
+#include "PrintOrderWinController.h"
 #include "UserDefaults.h"
 
 #include <QApplication>
@@ -27,7 +29,8 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     OrlickAppDelegate appDelegate;
-    OrlickController controller(appDelegate, Bundle::mainBundle(), UserDefaults::standard());
+    OrlickController controller(appDelegate, Bundle::mainBundle(), UserDefaults::standard(),
+                                AppPreference::sharedInstance(), PrintOrderWinController::sharedInstance());
     QObject::connect(&controller, &OrlickController::shouldTerminate, &app, &QApplication::quit, Qt::QueuedConnection);
     controller.applicationWillFinishLaunching();
     controller.awakeFromNib();

@@ -4,6 +4,10 @@
 #include "DragAndDropView.h"
 #include "TestEnvironment.h"
 
+#include "AppPreference.h"
+#include "MemoryCredentialStore.h"
+#include "PrintOrderWinController.h"
+
 #include "Bundle.h"
 #include "PropertyList.h"
 #include "ScriptedPresenter.h"
@@ -23,10 +27,13 @@ namespace {
 const char *const fixtureBundle = ORLICK_FIXTURE_BUNDLE;
 const char *const defaultsDomain = "com.norvel.orlick.test";
 
-// One launcher as main() makes it: the window from the interface file, its controller, launched.
+// One launcher as main() makes it: the window from the interface file, its controller, launched;
+// with preferences and a print-order window of its own.
 struct Launcher {
-    Launcher(Bundle &bundle, UserDefaults &defaults)
-        : controller(appDelegate, bundle, defaults)
+    Launcher(Bundle &bundle, UserDefaults &defaults, const QString &folders)
+        : preferences(bundle, defaults, store,
+                      AppPreference::Folders{folders + "/Preferences", folders + "/Library", folders + "/Applet"})
+        , controller(appDelegate, bundle, defaults, preferences, printOrder)
     {
         controller.applicationWillFinishLaunching();
         controller.awakeFromNib();
@@ -47,6 +54,9 @@ struct Launcher {
         return tags;
     }
 
+    MemoryCredentialStore store;
+    AppPreference preferences;
+    PrintOrderWinController printOrder;
     OrlickAppDelegate appDelegate;
     OrlickController controller;
 };
@@ -81,7 +91,7 @@ protected:
         return UserDefaults::standard();
     }
     UserDefaults &defaults() { return UserDefaults::standard(); }
-    std::unique_ptr<Launcher> launch() { return std::make_unique<Launcher>(*bundle, defaults()); }
+    std::unique_ptr<Launcher> launch() { return std::make_unique<Launcher>(*bundle, defaults(), scratch.path()); }
 
     void storeDestinations(const QString &productCode, const PlistArray &list, int index)
     {
@@ -191,13 +201,11 @@ TEST_F(OrlickControllerTest, LauncherWithoutProductTableSetsNothingUp)
     QDir(bare.path()).mkpath("Contents/Resources/VQ Tamsel for Alpha.app/Contents");
     QFile::copy(QString::fromUtf8(fixtureBundle) + "/Contents/Info.plist", bare.path() + "/Contents/Info.plist");
     Bundle bareBundle(bare.path());
-    OrlickAppDelegate appDelegate;
-    OrlickController controller(appDelegate, bareBundle, defaults());
-    controller.awakeFromNib();
+    const Launcher launcher(bareBundle, defaults(), scratch.path());
 
-    EXPECT_EQ(appDelegate.outlets()._selectingAproductButton->count(), 1);
-    EXPECT_EQ(controller.outDropView()->delegate(), nullptr);
-    EXPECT_FALSE(appDelegate.outlets()._nextButton->isEnabled());
+    EXPECT_EQ(launcher.ui()._selectingAproductButton->count(), 1);
+    EXPECT_EQ(launcher.controller.outDropView()->delegate(), nullptr);
+    EXPECT_FALSE(launcher.ui()._nextButton->isEnabled());
     EXPECT_TRUE(defaults().objectForKey("selectedProduct_index").isNull());
 }
 
@@ -218,6 +226,9 @@ TEST_F(OrlickControllerTest, NextStartsTheProductWithTheHandOverFileFirstAndTheD
     ASSERT_EQ(handOverFiles().size(), 1);
     EXPECT_EQ(arguments.first(), QDir(handOverDir.path()).filePath(handOverFiles().first()));
     EXPECT_TRUE(handOverFiles().first().startsWith("__ZOVA_PRINTER_LIST__"));
+    QFile handOver(arguments.first());
+    ASSERT_TRUE(handOver.open(QIODevice::ReadOnly));
+    EXPECT_EQ(handOver.readAll(), QByteArray("192.0.2.1\thttp\tGA01-q\t13\t1\tQueue"));
     EXPECT_EQ(arguments.mid(1), documents);
     EXPECT_EQ(terminated.count(), 1);
 }
@@ -251,4 +262,88 @@ TEST_F(OrlickControllerTest, ChooseFilesAppendsTheChosenPathsAndBringsTheWindowF
     EXPECT_FALSE(launcher->controller.window()->isVisible());
     QTest::qWait(1);
     EXPECT_TRUE(launcher->controller.window()->isVisible());
+}
+
+TEST_F(OrlickControllerTest, StaleDestinationRowHandsOverAnEmptyFile)
+{
+    storeDestinations("GA01", {destination("192.0.2.1", "GA01-q", "Queue")}, 4);
+    const auto launcher = launch();
+    ASSERT_FALSE(launcher->ui()._nextButton->isEnabled());
+
+    launcher->controller.clickedNextButton();
+
+    const QStringList arguments = recordedArguments();
+    ASSERT_EQ(arguments.size(), 1);
+    EXPECT_EQ(QFileInfo(arguments.first()).size(), 0);
+}
+
+// Documents that arrive by a drop or an open event go through the print order first.
+class OrlickDocumentsTest : public OrlickControllerTest {
+protected:
+    void SetUp() override
+    {
+        OrlickControllerTest::SetUp();
+        const QDir dir(documents.path());
+        dir.mkdir("folder");
+        for (const char *name : {"a.pdf", "b c.ps", "d.tif"}) {
+            QFile file(dir.filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+    }
+    QString path(const char *name) const { return QDir(documents.path()).filePath(name); }
+    int printOrderOpenings() const
+    {
+        int count = 0;
+        for (const ScriptedPresenter::Shown &shown : TestEnvironment::presenter().shown())
+            count += shown.kind == ScriptedPresenter::Shown::Kind::Modal;
+        return count;
+    }
+
+    QTemporaryDir documents;
+};
+
+TEST_F(OrlickDocumentsTest, DroppedFoldersAreLeftOutAndOkTakesTheOrderedList)
+{
+    const auto launcher = launch();
+    launcher->controller.droppedFiles({path("a.pdf"), path("folder"), path("b c.ps"), path("missing.pdf")});
+
+    EXPECT_EQ(printOrderOpenings(), 1);
+    const QStringList kept{path("a.pdf"), path("b c.ps"), path("missing.pdf")};
+    EXPECT_EQ(launcher->printOrder.editedFilePathArray().value_or(QStringList()), kept);
+    EXPECT_EQ(launcher->controller.filePathList(), kept);
+
+    launcher->controller.droppedFiles({path("d.tif")});
+    EXPECT_EQ(printOrderOpenings(), 2);
+    EXPECT_EQ(launcher->controller.filePathList(), kept + QStringList{path("d.tif")});
+}
+
+TEST_F(OrlickDocumentsTest, CancelKeepsTheDocumentsAsTheyWere)
+{
+    const auto launcher = launch();
+    launcher->controller.droppedFiles({path("a.pdf")});
+    TestEnvironment::presenter().answerModals({0});
+    launcher->controller.droppedFiles({path("d.tif")});
+    EXPECT_EQ(launcher->controller.filePathList(), QStringList({path("a.pdf")}));
+}
+
+TEST_F(OrlickDocumentsTest, OkWithAnEmptyListLeavesTheLauncherOpenWithNoDocuments)
+{
+    const auto launcher = launch();
+    TestEnvironment::presenter().answerOpenPanel({path("a.pdf")});
+    launcher->controller.chooseFiles();
+    QSignalSpy terminated(&launcher->controller, &OrlickController::shouldTerminate);
+
+    launcher->controller.droppedFiles({path("folder")});
+
+    EXPECT_EQ(printOrderOpenings(), 1);
+    EXPECT_TRUE(launcher->controller.filePathList().isEmpty());
+    EXPECT_EQ(terminated.count(), 0);
+}
+
+TEST_F(OrlickDocumentsTest, OpenEventTakesDocumentsLikeADrop)
+{
+    const auto launcher = launch();
+    launcher->controller.application(qApp, {path("folder"), path("b c.ps"), path("a.pdf")});
+    EXPECT_EQ(printOrderOpenings(), 1);
+    EXPECT_EQ(launcher->controller.filePathList(), QStringList({path("b c.ps"), path("a.pdf")}));
 }
