@@ -6,8 +6,10 @@
 #include "ProductApplication.h"
 
 #include "AppPreference.h"
+#include "MenuUtil.h"
 #include "PrintOrderWinController.h"
 #include "ProductTable.h"
+#include "StringUtil.h"
 
 #include "Bundle.h"
 #include "Notification.h"
@@ -21,21 +23,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QListView>
+#include <QMenuBar>
 #include <QScreen>
+
+#include <functional>
+#include <iterator>
 
 namespace {
 
 OrlickController *sharedController = nullptr;
-
-// Each "%@" of the format, in turn, takes the next value; the values are never read as formats.
-QString fillPlaceholders(const QString &format, const QStringList &values)
-{
-    const QStringList pieces = format.split(QStringLiteral("%@"));
-    QString filled = pieces.first();
-    for (qsizetype i = 1; i < pieces.size(); ++i)
-        filled += values.value(i - 1) + pieces[i];
-    return filled;
-}
 
 void hideFirstItem(QComboBox *popup)
 {
@@ -47,6 +43,18 @@ QString perProductKey(const char *prefix, const QString &productCode)
 {
     return QLatin1String(prefix) + productCode;
 }
+
+// The main menu's titles: the top-level items by index, the others by their action, and two by
+// their placeholder title; each takes the text of its key.
+const char *const topLevelMenuKeys[] = {"MenuItem:application", "MenuItem:file", "MenuItem:edit", "MenuItem:window",
+                                        "MenuItem:help"};
+const char *const menuActions[] = {"about", "hide", "hideOtherApplications", "unhideAllApplications", "terminate",
+                                   "chooseFiles", "performClose", "undo", "redo", "cut", "copy", "paste", "delete",
+                                   "selectAll", "performMiniaturize", "arrangeInFront",
+                                   "_showPrintServerSettingFolder", "showHelp"};
+const char *const titledMenuItems[][2] = {{"(preferences)", "MenuItem:preferences"},
+                                          {"(services)", "MenuItem:services"}};
+const QString bundleNamePlaceholder = QStringLiteral("%@");
 
 void log(const QString &line)
 {
@@ -183,6 +191,31 @@ void OrlickController::_sheetDidEnd_ForPrintOrder(int returnCode)
 
 void OrlickController::_setupMenuItemTitles()
 {
+    QMenuBar *menu = appDelegate_.mainMenu();
+    for (int index = 0; index < int(std::size(topLevelMenuKeys)); ++index)
+        MenuUtil::setMenuItemTitleAtIndex(menu, index, bundle_.localizedString(QLatin1String(topLevelMenuKeys[index])));
+    for (const char *action : menuActions)
+        MenuUtil::setMenuItemTitleWithAction(menu, QLatin1String(action),
+                                             bundle_.localizedString(QStringLiteral("MenuItem:") + QLatin1String(action)));
+    for (const auto &[title, key] : titledMenuItems)
+        MenuUtil::setMenuItemTitleWithTitle(menu, QLatin1String(title), bundle_.localizedString(QLatin1String(key)));
+
+    // The bundle name goes in by replacement: a title is never used as a format.
+    const QString bundleName = bundle_.objectForInfoDictionaryKey(QStringLiteral("CFBundleName")).toString();
+    const auto fillBundleName = [&bundleName](QAction *item) {
+        if (!item->text().contains(bundleNamePlaceholder))
+            return;
+        item->setText(fillPlaceholders(item->text(), {bundleName}));
+        if (item->menu())
+            item->menu()->setTitle(item->text());
+    };
+    for (QAction *top : menu->actions()) {
+        fillBundleName(top);
+        if (top->menu()) {
+            for (QAction *item : top->menu()->actions())
+                fillBundleName(item);
+        }
+    }
 }
 
 void OrlickController::clickedNextButton()
@@ -289,11 +322,20 @@ void OrlickController::connectActions()
     const Ui::OrlickWindow &ui = outlets();
     QObject::connect(ui._nextButton, &QPushButton::clicked, this, [this] { clickedNextButton(); });
     QObject::connect(ui._closeButton, &QPushButton::clicked, this, [this] { cancelButton(); });
-    QObject::connect(ui.chooseFilesAction, &QAction::triggered, this, [this] { chooseFiles(); });
-    QObject::connect(ui.performCloseAction, &QAction::triggered, this, [this] { window()->close(); });
-    QObject::connect(ui.terminateAction, &QAction::triggered, this, [this] { emit shouldTerminate(); });
-    QObject::connect(ui.performMiniaturizeAction, &QAction::triggered, this, [this] { window()->showMinimized(); });
-    QObject::connect(ui.arrangeInFrontAction, &QAction::triggered, this, [this] { window()->raise(); });
+    const std::pair<const char *, std::function<void()>> handlers[] = {
+        {"chooseFiles", [this] { chooseFiles(); }},
+        {"performClose", [this] { window()->close(); }},
+        {"terminate", [this] { emit shouldTerminate(); }},
+        {"performMiniaturize", [this] { window()->showMinimized(); }},
+        {"arrangeInFront", [this] { window()->raise(); }},
+    };
+    for (const auto &[action, handler] : handlers) {
+        QAction *item = MenuUtil::findMenuItemWithAction(appDelegate_.mainMenu(), QLatin1String(action));
+        if (!item)
+            continue;
+        item->setEnabled(true);
+        QObject::connect(item, &QAction::triggered, this, handler);
+    }
 }
 
 int OrlickController::buildProductMenu(const ProductTable &table)

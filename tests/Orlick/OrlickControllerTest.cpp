@@ -6,6 +6,7 @@
 
 #include "AppPreference.h"
 #include "MemoryCredentialStore.h"
+#include "MenuUtil.h"
 #include "PrintOrderWinController.h"
 
 #include "Bundle.h"
@@ -16,6 +17,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -153,6 +156,26 @@ TEST_F(OrlickControllerTest, FirstRunTakesTheInitialProductLaterRunsKeepTheChoic
     EXPECT_EQ(defaults().integerForKey("destinations_http_indexDE01"), -1);
 }
 
+TEST_F(OrlickControllerTest, MenusAreLocalizedWithTheBundleNameFilledIn)
+{
+    const auto launcher = launch();
+    QMenuBar *menu = launcher->appDelegate.mainMenu();
+    QStringList topLevel;
+    for (const QAction *item : menu->actions())
+        topLevel.append(item->text());
+    EXPECT_EQ(topLevel, QStringList({"Orlick", "File", "MenuItem:edit", "MenuItem:window", "Help"}));
+    EXPECT_EQ(menu->actions().first()->menu()->title(), QStringLiteral("Orlick"));
+
+    const auto item = [menu](const char *action) { return MenuUtil::findMenuItemWithAction(menu, action); };
+    EXPECT_EQ(item("about")->text(), QStringLiteral("About Orlick"));
+    EXPECT_EQ(item("terminate")->text(), QStringLiteral("Quit Orlick"));
+    EXPECT_EQ(item("showHelp")->text(), QStringLiteral("Orlick Help"));
+    EXPECT_EQ(item("chooseFiles")->text(), QStringLiteral("Choose Files..."));
+    EXPECT_EQ(item("_showPreferencePanel")->text(), QStringLiteral("MenuItem:preferences"));
+    EXPECT_TRUE(item("chooseFiles")->isEnabled());
+    EXPECT_FALSE(item("about")->isEnabled());
+}
+
 struct NextCase {
     const char *name;
     int listSize;
@@ -254,7 +277,7 @@ TEST_F(OrlickControllerTest, ChooseFilesAppendsTheChosenPathsAndBringsTheWindowF
     const auto launcher = launch();
     launcher->controller._addFilePathToList("/tmp/first.pdf");
     TestEnvironment::presenter().answerOpenPanel({"/tmp/b.pdf", "/tmp/a b.ps"});
-    launcher->ui().chooseFilesAction->trigger();
+    MenuUtil::findMenuItemWithAction(launcher->appDelegate.mainMenu(), "chooseFiles")->trigger();
     TestEnvironment::presenter().answerOpenPanel({});
     launcher->controller.chooseFiles();
 
