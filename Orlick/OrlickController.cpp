@@ -244,6 +244,9 @@ void OrlickController::clickedNextButton()
         log(QStringLiteral("Error: ") + opened.error());
         return;
     }
+    // The documents are on their way: a second click while the launcher ends must not send them
+    // again.
+    outlets()._nextButton->setEnabled(false);
     emit shouldTerminate();
 }
 

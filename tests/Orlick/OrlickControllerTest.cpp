@@ -210,7 +210,7 @@ TEST_F(OrlickControllerTest, SwitchingProductsReevaluatesNext)
     const auto launcher = launch();
     ASSERT_TRUE(launcher->ui()._nextButton->isEnabled());
 
-    launcher->controller.selectedProduct(0);
+    emit launcher->ui()._selectingAproductButton->activated(0);
     EXPECT_FALSE(launcher->ui()._nextButton->isEnabled());
     EXPECT_EQ(UserDefaults(defaultsDomain, defaultsDir.path()).integerForKey("selectedProduct_index"), 0);
 
@@ -254,6 +254,23 @@ TEST_F(OrlickControllerTest, NextStartsTheProductWithTheHandOverFileFirstAndTheD
     EXPECT_EQ(handOver.readAll(), QByteArray("192.0.2.1\thttp\tGA01-q\t13\t1\tQueue"));
     EXPECT_EQ(arguments.mid(1), documents);
     EXPECT_EQ(terminated.count(), 1);
+    EXPECT_FALSE(launcher->ui()._nextButton->isEnabled());
+}
+
+TEST_F(OrlickControllerTest, UnwritableHandOverFolderStartsNothing)
+{
+    storeDestinations("GA01", {destination("192.0.2.1", "GA01-q", "Queue")}, 0);
+    qputenv("VARNICK_HANDOVER_DIR", QFile::encodeName(scratch.filePath("missing")));
+    const auto launcher = launch();
+    launcher->controller._addFilePathToList("/tmp/a.pdf");
+    QSignalSpy terminated(&launcher->controller, &OrlickController::shouldTerminate);
+
+    launcher->controller.clickedNextButton();
+
+    QTest::qWait(200);
+    EXPECT_FALSE(QFileInfo::exists(recordPath()));
+    EXPECT_EQ(terminated.count(), 0);
+    EXPECT_TRUE(launcher->ui()._nextButton->isEnabled());
 }
 
 TEST_F(OrlickControllerTest, FailedStartKeepsTheLauncherOpen)
