@@ -39,9 +39,9 @@ void hideFirstItem(QComboBox *popup)
         list->setRowHidden(0, true);
 }
 
-QString perProductKey(const char *prefix, const QString &productCode)
+QString perProductKey(const QString &prefix, const QString &productCode)
 {
-    return QLatin1String(prefix) + productCode;
+    return prefix + productCode;
 }
 
 // The main menu's titles: the top-level items by index, the others by their action, and two by
@@ -376,7 +376,7 @@ void OrlickController::restoreSelectedProduct(int productCount)
 
 void OrlickController::registerDestinationIndex(const QString &productCode)
 {
-    const QString key = perProductKey(destinationIndexKeyPrefix, productCode);
+    const QString key = perProductKey(QLatin1String(destinationIndexKeyPrefix), productCode);
     if (defaults_.objectForKey(key).isNull())
         defaults_.setObject(key, -1);
     defaults_.registerDefaults({{key, -1}});
@@ -388,8 +388,8 @@ DestinationInfoPtr OrlickController::chosenDestination(const QString &productCod
     if (productCode.isEmpty())
         return nullptr;
     const DestinationInfoList list =
-        preferences_.destinationInfoListForKey(perProductKey(destinationListKeyPrefix, productCode));
-    const qint64 index = defaults_.integerForKey(perProductKey(destinationIndexKeyPrefix, productCode));
+        preferences_.destinationInfoListForKey(perProductKey(AppPreference::destinationsHttpKey, productCode));
+    const qint64 index = defaults_.integerForKey(perProductKey(QLatin1String(destinationIndexKeyPrefix), productCode));
     return index >= 0 && index < qint64(list.size()) ? list[size_t(index)] : nullptr;
 }
 

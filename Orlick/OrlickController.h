@@ -41,8 +41,9 @@ class OrlickController : public QObject, public DragAndDropViewDelegate {
 public:
     static constexpr const char *startNotificationName = "ShouldStartNewOperationNotification";
     static constexpr const char *selectedProductIndexKey = "selectedProduct_index";
+    // Followed by the product code: the chosen row of that product's destination list, which
+    // lies under AppPreference::destinationsHttpKey followed by the code.
     static constexpr const char *destinationIndexKeyPrefix = "destinations_http_index";
-    static constexpr const char *destinationListKeyPrefix = "destinations_http";
 
     OrlickController(OrlickAppDelegate &appDelegate, Bundle &mainBundle, UserDefaults &defaults,
                      AppPreference &preferences, PrintOrderWinController &printOrder, QObject *parent = nullptr);

@@ -176,6 +176,20 @@ TEST_F(OrlickControllerTest, MenusAreLocalizedWithTheBundleNameFilledIn)
     EXPECT_FALSE(item("about")->isEnabled());
 }
 
+TEST_F(OrlickControllerTest, ShippedLauncherOffersItsEmbeddedProducts)
+{
+    const QString shipped = QString::fromUtf8(ORLICK_SHIPPED_BUNDLE);
+    Bundle shippedBundle(shipped);
+    const Launcher launcher(shippedBundle, defaults(), scratch.path());
+    EXPECT_EQ(launcher.productTitles(), QStringList({"Press X100", "Press X200"}));
+    EXPECT_TRUE(QFileInfo::exists(shipped + "/Contents/Frameworks/libPlatform.so"));
+    for (const char *product : {"X100", "X200"}) {
+        const Bundle varnick(shippedBundle.pathForResource(QStringLiteral("VQ Tamsel for %1").arg(product), "app"));
+        EXPECT_TRUE(QFileInfo(varnick.executablePath()).isExecutable()) << product;
+        EXPECT_EQ(varnick.bundleIdentifier(), QStringLiteral("com.norvel.varnick.%1").arg(product));
+    }
+}
+
 struct NextCase {
     const char *name;
     int listSize;
