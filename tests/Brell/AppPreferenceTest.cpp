@@ -98,6 +98,34 @@ TEST_F(AppPreferenceFixture, MissingEntryOrValueAnswersNull)
     EXPECT_TRUE(p.favoriteFolderPathArray(false).isEmpty());
 }
 
+struct LanguageCase {
+    const char *name;
+    QStringList preferred;
+    QStringList localizations;
+    bool japanese;
+};
+
+class JapanesePreferred : public AppPreferenceFixture, public ::testing::WithParamInterface<LanguageCase> {};
+
+TEST_P(JapanesePreferred, IsTheFirstPreferredLanguageTheBundleHas)
+{
+    for (const QString &folder : GetParam().localizations)
+        QDir().mkpath(root + "/Contents/Resources/" + folder);
+    defaults->setObject("AppleLanguages", PlistValue::fromStringList(GetParam().preferred));
+    AppPreference p = preference();
+    EXPECT_EQ(p.isJapanesePreferred(), GetParam().japanese);
+    defaults->setObject("AppleLanguages", PlistValue::fromStringList({"en"}));
+    EXPECT_EQ(p.isJapanesePreferred(), GetParam().japanese);   // computed once
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, JapanesePreferred,
+    ::testing::Values(LanguageCase{"Japanese", {"ja-JP", "en"}, {"ja.lproj"}, true},
+                      LanguageCase{"JapaneseFolderName", {"ja"}, {"Japanese.lproj"}, true},
+                      LanguageCase{"EnglishFirst", {"en", "ja"}, {"ja.lproj"}, false},
+                      LanguageCase{"NoJapaneseTexts", {"ja", "en"}, {}, false}),
+    [](const auto &c) { return std::string(c.param.name); });
+
 // ---- folders
 
 struct FolderCase {
