@@ -401,7 +401,8 @@ void AppPreference::buildProfilePopup(QComboBox *popup, const QString &selectTit
         if (info.isReadable())
             popup->addItem(icons.icon(info), info.completeBaseName(), path);
     }
-    const int titled = selectTitle.isNull() ? -1 : popup->findText(selectTitle, Qt::MatchExactly);
+    // No item has an empty title but the separator.
+    const int titled = selectTitle.isEmpty() ? -1 : popup->findText(selectTitle, Qt::MatchExactly);
     popup->setCurrentIndex(titled >= 0 ? titled : 0);
 }
 

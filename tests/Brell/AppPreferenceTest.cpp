@@ -311,6 +311,8 @@ TEST_F(AppPreferenceFixture, ProfilePopupSelectsTheTitleAndCreatesTheSpotColourF
 
     preference().buildProfilePopup(&popup, "Absent");
     EXPECT_EQ(popup.currentIndex(), 0);
+    preference().buildProfilePopup(&popup, "");
+    EXPECT_EQ(popup.currentIndex(), 0);
 }
 
 TEST_F(AppPreferenceFixture, DestinationPopupHoldsExactlyTheGivenDestination)
