@@ -25,7 +25,7 @@ TEST(SampleProduct, PerProductInformationIsComplete)
     EXPECT_FALSE(preference.nbpTypeWithAppName().isEmpty());
     EXPECT_FALSE(preference.ppdFileNameWithAppName().isEmpty());
     EXPECT_FALSE(preference.panesTreeFileNameWithAppName().isEmpty());
-    EXPECT_FALSE(preference.convertTableFileNameWithAppName().isEmpty());
+    EXPECT_FALSE(bundle.pathForResource(preference.convertTableFileNameWithAppName(), "plist").isEmpty());
     EXPECT_EQ(preference.favoriteFolderPathArray(false),
               QStringList{folders.userPreferences + "/NORVEL/Press X100/1.0/favorite"});
     for (const QString &code : preference.supportedIotTypesWithAppName())
