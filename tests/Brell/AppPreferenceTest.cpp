@@ -251,6 +251,13 @@ TEST_F(AppPreferenceFixture, ProfileFileMissingRaisesAndEmptyPathAnswersNothing)
     }
 }
 
+TEST_F(AppPreferenceFixture, ProfilePathOfAFolderAnswersNothing)
+{
+    const QString folder = dir.filePath("folder.cps");
+    QDir().mkpath(folder);
+    EXPECT_FALSE(preference().profileDictionaryWithContentsOfFile(folder));
+}
+
 TEST_F(AppPreferenceFixture, UnreadableProfileAnswersNothing)
 {
     if (::geteuid() == 0)
