@@ -161,6 +161,26 @@ INSTANTIATE_TEST_SUITE_P(
                                  "Library/Preferences/NORVEL/Press/1.0/SpotColorDataUser"}),
     [](const auto &c) { return std::string(c.param.name); });
 
+TEST_F(AppPreferenceFixture, StandardFoldersFollowXdgAndTheLocalLibrarySetting)
+{
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    const QByteArray savedCache = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("xdg-config")));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(dir.filePath("xdg-cache")));
+    const AppPreference::Folders byDefault = AppPreference::Folders::standard(*defaults);
+    defaults->setObject("LocalLibraryFolder", dir.filePath("shared"));
+    const AppPreference::Folders moved = AppPreference::Folders::standard(*defaults);
+    defaults->setObject("LocalLibraryFolder", "");
+    const AppPreference::Folders none = AppPreference::Folders::standard(*defaults);
+    qputenv("XDG_CONFIG_HOME", savedConfig);
+    qputenv("XDG_CACHE_HOME", savedCache);
+    EXPECT_EQ(byDefault.userPreferences, dir.filePath("xdg-config"));
+    EXPECT_EQ(byDefault.localLibrary, "/var/local/Library");
+    EXPECT_EQ(byDefault.appletHandOff, dir.filePath("xdg-cache/NORVEL/Applet"));
+    EXPECT_EQ(moved.localLibrary, dir.filePath("shared"));
+    EXPECT_EQ(none.localLibrary, "");
+}
+
 TEST_F(AppPreferenceFixture, MissingUserPreferencesFolderIsMadePrivate)
 {
     const mode_t previous = ::umask(0);
