@@ -73,8 +73,10 @@ AppPreference::Folders AppPreference::Folders::standard(const UserDefaults &defa
     folders.userPreferences = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     const PlistValue local = defaults.objectForKey(localLibraryFolderKey);
     folders.localLibrary = local.isString() ? local.toString() : defaultLocalLibrary;
-    folders.appletHandOff = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
-        + QStringLiteral("/NORVEL/Applet");
+    // Without a cache folder (no home) there is no hand-off folder, and saving an applet fails.
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (!cache.isEmpty())
+        folders.appletHandOff = cache + QStringLiteral("/NORVEL/Applet");
     return folders;
 }
 
@@ -401,7 +403,8 @@ void AppPreference::buildProfilePopup(QComboBox *popup, const QString &selectTit
         if (info.isReadable())
             popup->addItem(icons.icon(info), info.completeBaseName(), path);
     }
-    const int titled = selectTitle.isNull() ? -1 : popup->findText(selectTitle, Qt::MatchExactly);
+    // No item has an empty title but the separator.
+    const int titled = selectTitle.isEmpty() ? -1 : popup->findText(selectTitle, Qt::MatchExactly);
     popup->setCurrentIndex(titled >= 0 ? titled : 0);
 }
 

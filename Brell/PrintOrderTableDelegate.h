@@ -65,7 +65,8 @@ public:
     bool canDropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
                          const QModelIndex &parent) const override;
     // Moves the dragged rows, in their former order, to the gap before `row` (-1: the end) and
-    // selects them.
+    // selects them. The move is done here, whole: after a move the view asks the model to remove
+    // the dragged rows, which this model refuses (it has no removeRows), so the rows stay moved.
     bool dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
                       const QModelIndex &parent) override;
 

@@ -98,6 +98,34 @@ TEST_F(AppPreferenceFixture, MissingEntryOrValueAnswersNull)
     EXPECT_TRUE(p.favoriteFolderPathArray(false).isEmpty());
 }
 
+struct LanguageCase {
+    const char *name;
+    QStringList preferred;
+    QStringList localizations;
+    bool japanese;
+};
+
+class JapanesePreferred : public AppPreferenceFixture, public ::testing::WithParamInterface<LanguageCase> {};
+
+TEST_P(JapanesePreferred, IsTheFirstPreferredLanguageTheBundleHas)
+{
+    for (const QString &folder : GetParam().localizations)
+        QDir().mkpath(root + "/Contents/Resources/" + folder);
+    defaults->setObject("AppleLanguages", PlistValue::fromStringList(GetParam().preferred));
+    AppPreference p = preference();
+    EXPECT_EQ(p.isJapanesePreferred(), GetParam().japanese);
+    defaults->setObject("AppleLanguages", PlistValue::fromStringList({"en"}));
+    EXPECT_EQ(p.isJapanesePreferred(), GetParam().japanese);   // computed once
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, JapanesePreferred,
+    ::testing::Values(LanguageCase{"Japanese", {"ja-JP", "en"}, {"ja.lproj"}, true},
+                      LanguageCase{"JapaneseFolderName", {"ja"}, {"Japanese.lproj"}, true},
+                      LanguageCase{"EnglishFirst", {"en", "ja"}, {"ja.lproj"}, false},
+                      LanguageCase{"NoJapaneseTexts", {"ja", "en"}, {}, false}),
+    [](const auto &c) { return std::string(c.param.name); });
+
 // ---- folders
 
 struct FolderCase {
@@ -132,6 +160,26 @@ INSTANTIATE_TEST_SUITE_P(
                       FolderCase{"SpotColorDataUser", &AppPreference::spotColorDataUserFolderPathArray,
                                  "Library/Preferences/NORVEL/Press/1.0/SpotColorDataUser"}),
     [](const auto &c) { return std::string(c.param.name); });
+
+TEST_F(AppPreferenceFixture, StandardFoldersFollowXdgAndTheLocalLibrarySetting)
+{
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    const QByteArray savedCache = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("xdg-config")));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(dir.filePath("xdg-cache")));
+    const AppPreference::Folders byDefault = AppPreference::Folders::standard(*defaults);
+    defaults->setObject("LocalLibraryFolder", dir.filePath("shared"));
+    const AppPreference::Folders moved = AppPreference::Folders::standard(*defaults);
+    defaults->setObject("LocalLibraryFolder", "");
+    const AppPreference::Folders none = AppPreference::Folders::standard(*defaults);
+    qputenv("XDG_CONFIG_HOME", savedConfig);
+    qputenv("XDG_CACHE_HOME", savedCache);
+    EXPECT_EQ(byDefault.userPreferences, dir.filePath("xdg-config"));
+    EXPECT_EQ(byDefault.localLibrary, "/var/local/Library");
+    EXPECT_EQ(byDefault.appletHandOff, dir.filePath("xdg-cache/NORVEL/Applet"));
+    EXPECT_EQ(moved.localLibrary, dir.filePath("shared"));
+    EXPECT_EQ(none.localLibrary, "");
+}
 
 TEST_F(AppPreferenceFixture, MissingUserPreferencesFolderIsMadePrivate)
 {
@@ -223,6 +271,13 @@ TEST_F(AppPreferenceFixture, ProfileFileMissingRaisesAndEmptyPathAnswersNothing)
     }
 }
 
+TEST_F(AppPreferenceFixture, ProfilePathOfAFolderAnswersNothing)
+{
+    const QString folder = dir.filePath("folder.cps");
+    QDir().mkpath(folder);
+    EXPECT_FALSE(preference().profileDictionaryWithContentsOfFile(folder));
+}
+
 TEST_F(AppPreferenceFixture, UnreadableProfileAnswersNothing)
 {
     if (::geteuid() == 0)
@@ -282,6 +337,8 @@ TEST_F(AppPreferenceFixture, ProfilePopupSelectsTheTitleAndCreatesTheSpotColourF
     EXPECT_TRUE(QFileInfo(preference().spotColorDataUserFolderPathArray(false).first()).isDir());
 
     preference().buildProfilePopup(&popup, "Absent");
+    EXPECT_EQ(popup.currentIndex(), 0);
+    preference().buildProfilePopup(&popup, "");
     EXPECT_EQ(popup.currentIndex(), 0);
 }
 

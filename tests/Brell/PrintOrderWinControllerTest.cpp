@@ -225,6 +225,10 @@ TEST_F(PrintOrderFixture, DropOnARowOrOfForeignDataIsRefused)
     EXPECT_FALSE(model->dropMimeData(&forged, Qt::MoveAction, 2, 0, QModelIndex()));
     EXPECT_EQ(controller.editedFilePathArray(), paths);
     EXPECT_EQ(model->supportedDragActions(), Qt::MoveAction);
+    // After a move the view asks the source to remove the dragged rows; the drop moved them
+    // already, so the model must refuse.
+    EXPECT_FALSE(model->removeRows(0, 1));
+    EXPECT_EQ(controller.editedFilePathArray(), paths);
 }
 
 TEST_F(PrintOrderFixture, ForwardDeleteRemovesTheSelectedRowsOtherKeysDoNothing)

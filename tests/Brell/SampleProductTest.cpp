@@ -25,11 +25,23 @@ TEST(SampleProduct, PerProductInformationIsComplete)
     EXPECT_FALSE(preference.nbpTypeWithAppName().isEmpty());
     EXPECT_FALSE(preference.ppdFileNameWithAppName().isEmpty());
     EXPECT_FALSE(preference.panesTreeFileNameWithAppName().isEmpty());
-    EXPECT_FALSE(preference.convertTableFileNameWithAppName().isEmpty());
+    EXPECT_FALSE(bundle.pathForResource(preference.convertTableFileNameWithAppName(), "plist").isEmpty());
     EXPECT_EQ(preference.favoriteFolderPathArray(false),
               QStringList{folders.userPreferences + "/NORVEL/Press X100/1.0/favorite"});
     for (const QString &code : preference.supportedIotTypesWithAppName())
         EXPECT_EQ(code.size(), 5) << code.toStdString();
+    EXPECT_FALSE(preference.clasicIcon().isNull());
+}
+
+TEST(SampleProduct, PrintOrderTextsAreThere)
+{
+    Bundle bundle(VARNICK_SAMPLE_BUNDLE);
+    for (const char *key : {"Order widow title", "Order Add", "Order Delete", "Order Upward", "Order Downward",
+                            "Order column title fileName", "Order column title updateTime",
+                            "Order column title fileType", "Order column title fileSize",
+                            "Order column title folderPath", "none", "DefaultFavorite", "msgFailToSaveApplet",
+                            "msgNoCredentialStore"})
+        EXPECT_NE(bundle.localizedString(key), key) << key;
 }
 
 TEST(SampleProduct, ProductTableCodesAreFiveCharacters)
