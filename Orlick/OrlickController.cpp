@@ -7,6 +7,7 @@
 
 #include "AppPreference.h"
 #include "MenuUtil.h"
+#include "NotificationNames.h"
 #include "PrintOrderWinController.h"
 #include "ProductTable.h"
 #include "StringUtil.h"
@@ -160,7 +161,7 @@ void OrlickController::_shouldStartNewOperation(const Notification &)
 
 void OrlickController::_promptToProcess()
 {
-    NotificationQueue::defaultQueue().enqueueWhenIdle(Notification{QLatin1String(startNotificationName), this, {}});
+    NotificationQueue::defaultQueue().enqueueWhenIdle(Notification{NotificationNames::shouldStartNewOperation, this, {}});
 }
 
 void OrlickController::droppedFiles(const QStringList &paths)
@@ -270,7 +271,7 @@ void OrlickController::cancelButton()
 
 void OrlickController::applicationWillFinishLaunching()
 {
-    NotificationCenter::defaultCenter().addObserver(this, QLatin1String(startNotificationName), this,
+    NotificationCenter::defaultCenter().addObserver(this, NotificationNames::shouldStartNewOperation, this,
                                                     [this](const Notification &n) { _shouldStartNewOperation(n); });
 }
 

@@ -39,7 +39,6 @@ class OrlickWindow;
 class OrlickController : public QObject, public DragAndDropViewDelegate {
     Q_OBJECT
 public:
-    static constexpr const char *startNotificationName = "ShouldStartNewOperationNotification";
     static constexpr const char *selectedProductIndexKey = "selectedProduct_index";
     // Followed by the product code: the chosen row of that product's destination list, which
     // lies under AppPreference::destinationsHttpKey followed by the code.
