@@ -246,6 +246,23 @@ TEST_F(OrlickControllerTest, LauncherWithoutProductTableSetsNothingUp)
     EXPECT_TRUE(defaults().objectForKey("selectedProduct_index").isNull());
 }
 
+TEST_F(OrlickControllerTest, TableWithoutEmbeddedProductsKeepsTheInterfacePopup)
+{
+    QTemporaryDir bare;
+    QDir(bare.path()).mkpath("Contents/Resources");
+    const QString fixture = QString::fromUtf8(fixtureBundle);
+    QFile::copy(fixture + "/Contents/Info.plist", bare.path() + "/Contents/Info.plist");
+    QFile::copy(fixture + "/Contents/Resources/iotTypes.plist", bare.path() + "/Contents/Resources/iotTypes.plist");
+    Bundle bareBundle(bare.path());
+    const Launcher launcher(bareBundle, defaults(), scratch.path());
+
+    EXPECT_EQ(launcher.ui()._selectingAproductButton->count(), 1);
+    EXPECT_EQ(launcher.controller.selectedProductCode(), QString());
+    EXPECT_FALSE(launcher.ui()._nextButton->isEnabled());
+    EXPECT_EQ(launcher.controller.outDropView()->delegate(), &launcher.controller);
+    EXPECT_TRUE(defaults().objectForKey("destinations_http_indexAL01").isNull());
+}
+
 TEST_F(OrlickControllerTest, NextStartsTheProductWithTheHandOverFileFirstAndTheDocumentsInOrder)
 {
     storeDestinations("GA01", {destination("192.0.2.1", "GA01-q", "Queue")}, 0);
@@ -400,4 +417,19 @@ TEST_F(OrlickDocumentsTest, OpenEventTakesDocumentsLikeADrop)
     launcher->controller.application(qApp, {path("folder"), path("b c.ps"), path("a.pdf")});
     EXPECT_EQ(printOrderOpenings(), 1);
     EXPECT_EQ(launcher->controller.filePathList(), QStringList({path("b c.ps"), path("a.pdf")}));
+}
+
+TEST_F(OrlickDocumentsTest, HandOverCarriesTheConfirmedOrderThenTheChosenFiles)
+{
+    storeDestinations("GA01", {destination("192.0.2.9", "GA01-q", "Desk")}, 0);
+    const auto launcher = launch();
+    launcher->controller.droppedFiles({path("b c.ps"), path("a.pdf")});
+    TestEnvironment::presenter().answerOpenPanel({path("d.tif")});
+    launcher->controller.chooseFiles();
+
+    launcher->ui()._nextButton->click();
+
+    const QStringList arguments = recordedArguments();
+    ASSERT_FALSE(arguments.isEmpty());
+    EXPECT_EQ(arguments.mid(1), QStringList({path("b c.ps"), path("a.pdf"), path("d.tif")}));
 }
