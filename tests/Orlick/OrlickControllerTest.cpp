@@ -70,6 +70,18 @@ PlistDictionary destination(const QString &zone, const QString &printer, const Q
                            {"iotType", 13}, {"iotSubType", 1}, {"paramName", name}};
 }
 
+// A launcher bundle in the folder with only these files of the test bundle's Contents.
+QString bareLauncherBundle(const QTemporaryDir &folder, const QStringList &contents)
+{
+    const QString fixture = QString::fromUtf8(fixtureBundle) + "/Contents/";
+    const QDir bare(folder.path() + "/Contents");
+    for (const QString &file : contents) {
+        bare.mkpath(QFileInfo(file).path());
+        QFile::copy(fixture + file, bare.filePath(file));
+    }
+    return folder.path();
+}
+
 class OrlickControllerTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -235,9 +247,7 @@ TEST_F(OrlickControllerTest, SwitchingProductsReevaluatesNext)
 TEST_F(OrlickControllerTest, LauncherWithoutProductTableSetsNothingUp)
 {
     QTemporaryDir bare;
-    QDir(bare.path()).mkpath("Contents/Resources/VQ Tamsel for Alpha.app/Contents");
-    QFile::copy(QString::fromUtf8(fixtureBundle) + "/Contents/Info.plist", bare.path() + "/Contents/Info.plist");
-    Bundle bareBundle(bare.path());
+    Bundle bareBundle(bareLauncherBundle(bare, {"Info.plist", "Resources/VQ Tamsel for Alpha.app/Contents/Info.plist"}));
     const Launcher launcher(bareBundle, defaults(), scratch.path());
 
     EXPECT_EQ(launcher.ui()._selectingAproductButton->count(), 1);
@@ -249,11 +259,7 @@ TEST_F(OrlickControllerTest, LauncherWithoutProductTableSetsNothingUp)
 TEST_F(OrlickControllerTest, TableWithoutEmbeddedProductsKeepsTheInterfacePopup)
 {
     QTemporaryDir bare;
-    QDir(bare.path()).mkpath("Contents/Resources");
-    const QString fixture = QString::fromUtf8(fixtureBundle);
-    QFile::copy(fixture + "/Contents/Info.plist", bare.path() + "/Contents/Info.plist");
-    QFile::copy(fixture + "/Contents/Resources/iotTypes.plist", bare.path() + "/Contents/Resources/iotTypes.plist");
-    Bundle bareBundle(bare.path());
+    Bundle bareBundle(bareLauncherBundle(bare, {"Info.plist", "Resources/iotTypes.plist"}));
     const Launcher launcher(bareBundle, defaults(), scratch.path());
 
     EXPECT_EQ(launcher.ui()._selectingAproductButton->count(), 1);
