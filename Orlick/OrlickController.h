@@ -59,17 +59,26 @@ public:
     QString selectedProductCode() const;
     // Enables Next when asked to and the product's stored destination row lies in its list.
     void nextButtonControl(bool enabled);
+    // Brings the window to the front.
     void _shouldStartNewOperation(const Notification &notification);
+    // Enqueues the start notification, posted once when the event loop falls idle.
     void _promptToProcess();
+    // Folders are left out (with a console line); the other paths are added to the print-order
+    // window's list, and the window opens over it.
     void droppedFiles(const QStringList &paths) override;
-    // Documents that came with the launch or were opened with the launcher.
+    // Documents that came with the launch or were opened with the launcher: as a drop.
     void application(QApplication *sender, const QStringList &openFiles);
     void _addFilePathToList(const QString &path);
+    // OK takes the print-order window's list as the documents (an empty one too); Cancel keeps
+    // them.
     void _sheetDidEnd_ForPrintOrder(int returnCode);
     void _setupMenuItemTitles();
     void clickedNextButton();
+    // Appends the files chosen in an open panel to the documents directly.
     void chooseFiles();
+    // Closes the window, as its close box does.
     void cancelButton();
+    // Registers for the start notification.
     void applicationWillFinishLaunching();
     // The action of every product item: ITEMINDEX is the item's place in the popup.
     void selectedProduct(int itemIndex);
