@@ -1,0 +1,110 @@
+#pragma once
+
+#include "PlistValue.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class AboutPanelRunner;
+class ApplicationHost;
+class Bundle;
+class FileTypeTableLoader;
+class NotificationCenter;
+class NotificationQueue;
+class PanePlugInLoader;
+class ProfileFolderProvider;
+class QAction;
+class QTimer;
+class SendingJobQueue;
+class SettingsRunWindow;
+class UserDefaults;
+struct AlertSpec;
+struct Notification;
+
+// The application delegate of Varnick (main thread). It gathers the documents that arrive (open
+// events, drops on the icon or the window, Choose Files, the "drop files" command) into one
+// drop list and starts one settings run per burst of arrivals; it owns start-up, the menu
+// titles, the auto-quit rule and the guard against quitting while jobs are sent.
+class VarnickAppDelegate : public QObject {
+    Q_OBJECT
+public:
+    // What the delegate works with besides its application; everything outlives the delegate.
+    struct Collaborators {
+        const Bundle &bundle;
+        UserDefaults &defaults;
+        NotificationCenter &center;
+        NotificationQueue &queue;
+        PanePlugInLoader &paneManager;
+        FileTypeTableLoader &fileTypeDetector;
+        SettingsRunWindow &settingsWindow;
+        SendingJobQueue &jobQueue;
+        AboutPanelRunner &aboutPanel;
+        ProfileFolderProvider &preferences;
+    };
+
+    enum class TerminateReply { TerminateNow, TerminateCancel };
+
+    static inline const QString shouldStartNewOperationNotification = QStringLiteral("ShouldStartNewOperationNotification");
+
+    VarnickAppDelegate(ApplicationHost &application, Collaborators collaborators, QObject *parent = nullptr);
+    ~VarnickAppDelegate() override;
+
+    // The delegate the main interface file woke, or nullptr.
+    static VarnickAppDelegate *sharedDelegate();
+    // Empties the drop list (the settings window, after a run is queued or when it closes).
+    static void removeAllPathObjects();
+    // Quits when the run was started by its documents (the settings window, when a run ends).
+    static void quitAppIfNeed();
+
+    // The framework's calls; the sender arguments are left out, there is one application.
+    void awakeFromNib();
+    void applicationWillFinishLaunching();
+    void applicationDidFinishLaunching();
+    void applicationWillResignActive();
+    TerminateReply applicationShouldTerminate();
+    void applicationWillTerminate();
+    // One opened path; YES when it joined the drop list.
+    bool application(const QString &filename);
+    bool validateMenuItem(const QAction *item) const;
+    // Whether the selector names one of the delegate's own menu actions, the ones it validates.
+    static bool isOwnAction(const QString &selector);
+
+    // Menu actions.
+    void about();
+    void chooseFiles();
+    void _showPrintServerSettingFolder();
+
+    // The "drop files" command (through `ScriptExtensionMethods::handleDropScriptCommand`).
+    void doScriptCommand(const PlistDictionary &arguments);
+
+    // State, for the application object and the tests.
+    const QStringList &filePathList() const { return _filePathList; }
+    bool isAutoQuit() const { return _isAutoQuit; }
+    bool isIdleTimerRunning() const { return _idleTimer != nullptr; }
+
+private:
+    void _setupMenuItemTitles();
+    void _formatBundleNameIntoTitles();
+    void _quitIfNeed();
+    bool _isUifShown() const;
+    void _removeAllPathObjects();
+    void _addFilePathToList(const QString &path);
+    void _promptToProcess();
+    void _shouldStartNewOperation(const Notification &notification);
+    void _idleTimerFireMethod();
+    void _stopIdleTimer();
+    // The alert that refuses the path, or nothing when it can join the drop list.
+    std::optional<AlertSpec> _refusalOfPath(const QString &path) const;
+    void _showException(const QString &name, const QString &reason);
+    QString localized(const QString &key) const;
+
+    ApplicationHost &application_;
+    Collaborators c_;
+    QStringList _filePathList;
+    bool _isAutoQuit = false;
+    bool _isResignedActiveAfterFinishLaunching = false;
+    QTimer *_idleTimer = nullptr;
+};
