@@ -47,6 +47,11 @@ QString CommandChannelServer::socketPath() const
     return d->server.fullServerName();
 }
 
+void CommandChannelServer::close()
+{
+    d->server.close();
+}
+
 void CommandChannelServer::acceptOnlyUser(unsigned uid)
 {
     d->acceptedUid = uid;

@@ -36,6 +36,8 @@ public:
     // that no instance answers there.
     Result<void> listen(const QString &socketPath);
     QString socketPath() const;
+    // Stops listening (the socket file goes): a later start finds no instance here.
+    void close();
     // The user whose peers are accepted: the process's own, unless a test names another.
     void acceptOnlyUser(unsigned uid);
 

@@ -69,14 +69,15 @@ int main(int argc, char **argv)
     VarnickApplication varnick({Bundle::mainBundle(), UserDefaults::standard(), NotificationCenter::defaultCenter(),
                                 NotificationQueue::defaultQueue(), pending, pending, settingsWindow, pending, pending,
                                 pending});
-    QObject::connect(&varnick, &VarnickApplication::terminating, &application, [] { QCoreApplication::exit(0); },
-                     Qt::QueuedConnection);
-
     CommandChannelServer server(checkMessage, [&varnick](const PlistDictionary &message) {
         const Result<VarnickRequest> later = VarnickRequest::fromMessage(message);
         if (later)
             varnick.receive(later.value());
     });
+    // A start from now on finds no instance and becomes the next one.
+    QObject::connect(&varnick, &VarnickApplication::terminating, &server, &CommandChannelServer::close);
+    QObject::connect(&varnick, &VarnickApplication::terminating, &application, [] { QCoreApplication::exit(0); },
+                     Qt::QueuedConnection);
     const Result<void> listening = instance.listen(server);
     if (!listening)
         std::fprintf(stderr, "### later starts cannot reach this instance: %s\n", qPrintable(listening.error()));
