@@ -51,18 +51,23 @@ int main(int argc, char **argv)
 
     // The documents and options are ours alone: the toolkit is given none of them to interpret.
     int toolkitArgc = 1;
+    SingleInstance instance;
+    {
+        // Handing over needs no display: a start from a terminal or a droplet works without one.
+        QCoreApplication forwarding(toolkitArgc, argv);
+        instance.setChannelName(Bundle::mainBundle().bundleIdentifier());
+        const CommandChannelClient::Outcome forwarded = instance.forward(request->toMessage());
+        if (forwarded.kind == CommandChannelClient::Outcome::Kind::Delivered)
+            return exitForwarded;
+        if (forwarded.kind == CommandChannelClient::Outcome::Kind::Refused) {
+            std::fprintf(stderr, "Varnick: the running instance refused the request: %s\n", qPrintable(forwarded.reason));
+            return exitRefused;
+        }
+    }
+
     QApplication application(toolkitArgc, argv);
     application.setQuitOnLastWindowClosed(false);
     Presenter::install(std::make_unique<QtPresenter>());
-
-    SingleInstance instance(Bundle::mainBundle().bundleIdentifier());
-    const CommandChannelClient::Outcome forwarded = instance.forward(request->toMessage());
-    if (forwarded.kind == CommandChannelClient::Outcome::Kind::Delivered)
-        return exitForwarded;
-    if (forwarded.kind == CommandChannelClient::Outcome::Kind::Refused) {
-        std::fprintf(stderr, "Varnick: the running instance refused the request: %s\n", qPrintable(forwarded.reason));
-        return exitRefused;
-    }
 
     PendingCollaborators pending(Bundle::mainBundle());
     ConsoleSettingsWindow settingsWindow;

@@ -8,7 +8,7 @@ namespace {
 constexpr int lockTimeoutMs = 20000;
 }
 
-SingleInstance::SingleInstance(const QString &channelName) : channelName_(channelName) {}
+SingleInstance::SingleInstance() = default;
 
 SingleInstance::~SingleInstance() = default;
 

@@ -17,9 +17,10 @@ class CommandChannelServer;
 // both become the instance, and a socket left by a crashed instance is taken over.
 class SingleInstance {
 public:
-    // The channel of the program's bundle identifier.
-    explicit SingleInstance(const QString &channelName);
+    SingleInstance();
     ~SingleInstance();
+    // The channel: the program's bundle identifier.
+    void setChannelName(const QString &channelName) { channelName_ = channelName; }
 
     // Sends the message to the running instance. NoListener means this start is the instance:
     // the lock is then held until `listen` (or the end of this object). A channel folder that

@@ -42,11 +42,18 @@ protected:
     static QString program() { return QStringLiteral(VARNICK_PROGRAM); }
     QString socketPath() const { return scratch.path() + "/channel/com.norvel.varnick.socket"; }
 
-    QProcess &start(const QStringList &arguments)
+    enum class Display { Offscreen, None };
+
+    QProcess &start(const QStringList &arguments, Display display = Display::Offscreen)
     {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.remove("DISPLAY");
+        environment.remove("WAYLAND_DISPLAY");
+        if (display == Display::Offscreen)
+            environment.insert("QT_QPA_PLATFORM", "offscreen");
+        else
+            environment.remove("QT_QPA_PLATFORM");
         environment.insert("VARNICK_CHANNEL_DIR", scratch.path() + "/channel");
         environment.insert("VARNICK_DEFAULTS_DIR", scratch.path() + "/defaults");
         environment.remove("VARNICK_MAIN_BUNDLE");
@@ -97,7 +104,8 @@ protected:
 TEST_F(VarnickProcess, SecondStartForwardsItsPathsToTheRunningInstanceAndExits)
 {
     QProcess &instance = startInstance();
-    expectForwarded(start({"a.pdf", "b c.ps"}));   // relative to the second start's folder
+    // Relative to the second start's folder; handing over needs no display.
+    expectForwarded(start({"a.pdf", "b c.ps"}, Display::None));
 
     QString output;
     outputUntil(instance, documents[1], &output);
