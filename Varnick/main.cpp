@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -39,32 +40,28 @@ Result<void> checkMessage(const PlistDictionary &message)
     return request ? Result<void>() : Result<void>::failure(request.error());
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// Hands the request to the running instance; answers the exit status when this start is done.
+std::optional<int> handOver(SingleInstance &instance, const VarnickRequest &request, int &toolkitArgc, char **argv)
 {
-    const Result<VarnickRequest> request = VarnickCommandLine::parse(argumentsOf(argc, argv), QDir::currentPath());
-    if (!request) {
-        std::fprintf(stderr, "Varnick: %s\n%s", qPrintable(request.error()), qPrintable(VarnickCommandLine::usage()));
-        return exitBadArguments;
+    // Handing over needs no display: a start from a terminal or a droplet works without one.
+    QCoreApplication forwarding(toolkitArgc, argv);
+    instance.setChannelName(Bundle::mainBundle().bundleIdentifier());
+    const CommandChannelClient::Outcome forwarded = instance.forward(request.toMessage());
+    switch (forwarded.kind) {
+    case CommandChannelClient::Outcome::Kind::Delivered:
+        return exitForwarded;
+    case CommandChannelClient::Outcome::Kind::Refused:
+        std::fprintf(stderr, "Varnick: the running instance refused the request: %s\n", qPrintable(forwarded.reason));
+        return exitRefused;
+    case CommandChannelClient::Outcome::Kind::NoListener:
+        break;
     }
+    return std::nullopt;
+}
 
-    // The documents and options are ours alone: the toolkit is given none of them to interpret.
-    int toolkitArgc = 1;
-    SingleInstance instance;
-    {
-        // Handing over needs no display: a start from a terminal or a droplet works without one.
-        QCoreApplication forwarding(toolkitArgc, argv);
-        instance.setChannelName(Bundle::mainBundle().bundleIdentifier());
-        const CommandChannelClient::Outcome forwarded = instance.forward(request->toMessage());
-        if (forwarded.kind == CommandChannelClient::Outcome::Kind::Delivered)
-            return exitForwarded;
-        if (forwarded.kind == CommandChannelClient::Outcome::Kind::Refused) {
-            std::fprintf(stderr, "Varnick: the running instance refused the request: %s\n", qPrintable(forwarded.reason));
-            return exitRefused;
-        }
-    }
-
+// Runs this start as the instance: launches with its request and serves later starts.
+int runInstance(SingleInstance &instance, const VarnickRequest &request, int &toolkitArgc, char **argv)
+{
     QApplication application(toolkitArgc, argv);
     application.setQuitOnLastWindowClosed(false);
     Presenter::install(std::make_unique<QtPresenter>());
@@ -87,9 +84,27 @@ int main(int argc, char **argv)
     if (!listening)
         std::fprintf(stderr, "### later starts cannot reach this instance: %s\n", qPrintable(listening.error()));
 
-    const bool isDropCommand = request->kind() == VarnickRequest::Kind::DropFiles;
-    varnick.finishLaunching(isDropCommand ? QStringList() : request->paths());
+    // A "drop files" command that starts the instance arrives once launching has finished.
+    const bool isDropCommand = request.kind() == VarnickRequest::Kind::DropFiles;
+    varnick.finishLaunching(isDropCommand ? QStringList() : request.paths());
     if (isDropCommand)
-        QTimer::singleShot(0, &varnick, [&varnick, &request] { varnick.receive(request.value()); });
+        QTimer::singleShot(0, &varnick, [&varnick, &request] { varnick.receive(request); });
     return application.exec();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const Result<VarnickRequest> request = VarnickCommandLine::parse(argumentsOf(argc, argv), QDir::currentPath());
+    if (!request) {
+        std::fprintf(stderr, "Varnick: %s\n%s", qPrintable(request.error()), qPrintable(VarnickCommandLine::usage()));
+        return exitBadArguments;
+    }
+    // The documents and options are ours alone: the toolkit is given none of them to interpret.
+    int toolkitArgc = 1;
+    SingleInstance instance;
+    if (const std::optional<int> status = handOver(instance, request.value(), toolkitArgc, argv))
+        return *status;
+    return runInstance(instance, request.value(), toolkitArgc, argv);
 }
