@@ -53,7 +53,9 @@ function(varnick_add_test_executable name)
     BUILD_RPATH "${VARNICK_APP_DIR}/Frameworks")
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VARNICK_BUILD_DIR=${CMAKE_BINARY_DIR}"
+    # One value per property: the discovered tests' properties lose the ";" of a list value.
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+               ENVIRONMENT_MODIFICATION "VARNICK_BUILD_DIR=set:${CMAKE_BINARY_DIR}"
     DISCOVERY_MODE PRE_TEST)
 endfunction()
 
