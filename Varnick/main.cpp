@@ -3,7 +3,6 @@
 #include "Bundle.h"
 #include "CommandChannelServer.h"
 #include "ConsoleSettingsWindow.h"
-#include "NotificationCenter.h"
 #include "NotificationQueue.h"
 #include "PendingCollaborators.h"
 #include "QtPresenter.h"
@@ -68,9 +67,8 @@ int runInstance(SingleInstance &instance, const VarnickRequest &request, int &to
 
     PendingCollaborators pending(Bundle::mainBundle());
     ConsoleSettingsWindow settingsWindow;
-    VarnickApplication varnick({Bundle::mainBundle(), UserDefaults::standard(), NotificationCenter::defaultCenter(),
-                                NotificationQueue::defaultQueue(), pending, pending, settingsWindow, pending, pending,
-                                pending});
+    VarnickApplication varnick({Bundle::mainBundle(), UserDefaults::standard(), NotificationQueue::defaultQueue(),
+                                pending, pending, settingsWindow, pending, pending, pending});
     CommandChannelServer server(checkMessage, [&varnick](const PlistDictionary &message) {
         const Result<VarnickRequest> later = VarnickRequest::fromMessage(message);
         if (later)

@@ -11,9 +11,9 @@
 
 namespace {
 
-const std::array<QString, 7> editSelectors = {
-    QStringLiteral("undo:"), QStringLiteral("redo:"),   QStringLiteral("cut:"),      QStringLiteral("copy:"),
-    QStringLiteral("paste:"), QStringLiteral("delete:"), QStringLiteral("selectAll:")};
+const std::array<QString, 7> editActions = {
+    QStringLiteral("undo"), QStringLiteral("redo"),   QStringLiteral("cut"),      QStringLiteral("copy"),
+    QStringLiteral("paste"), QStringLiteral("delete"), QStringLiteral("selectAll")};
 
 void deleteSelection(QLineEdit *field)
 {
@@ -28,38 +28,38 @@ void deleteSelection(TextView *view)
 
 // Line edits and both text views offer the same commands under the same names.
 template <typename TextControl>
-void performOn(TextControl *control, const QString &selector)
+void performOn(TextControl *control, const QString &action)
 {
-    if (selector == QLatin1String("undo:"))
+    if (action == QLatin1String("undo"))
         control->undo();
-    else if (selector == QLatin1String("redo:"))
+    else if (action == QLatin1String("redo"))
         control->redo();
-    else if (selector == QLatin1String("cut:"))
+    else if (action == QLatin1String("cut"))
         control->cut();
-    else if (selector == QLatin1String("copy:"))
+    else if (action == QLatin1String("copy"))
         control->copy();
-    else if (selector == QLatin1String("paste:"))
+    else if (action == QLatin1String("paste"))
         control->paste();
-    else if (selector == QLatin1String("delete:"))
+    else if (action == QLatin1String("delete"))
         deleteSelection(control);
-    else if (selector == QLatin1String("selectAll:"))
+    else if (action == QLatin1String("selectAll"))
         control->selectAll();
 }
 
 } // namespace
 
-bool EditActions::handles(const QString &selector)
+bool EditActions::handles(const QString &action)
 {
-    return std::find(editSelectors.begin(), editSelectors.end(), selector) != editSelectors.end();
+    return std::find(editActions.begin(), editActions.end(), action) != editActions.end();
 }
 
-void EditActions::perform(const QString &selector)
+void EditActions::perform(const QString &action)
 {
     QWidget *focus = QApplication::focusWidget();
     if (auto *field = qobject_cast<QLineEdit *>(focus))
-        performOn(field, selector);
+        performOn(field, action);
     else if (auto *view = qobject_cast<QTextEdit *>(focus))
-        performOn(view, selector);
+        performOn(view, action);
     else if (auto *plain = qobject_cast<QPlainTextEdit *>(focus))
-        performOn(plain, selector);
+        performOn(plain, action);
 }

@@ -6,6 +6,6 @@ class QString;
 // keyboard focus; nothing when no text control has it.
 class EditActions {
 public:
-    static bool handles(const QString &selector);
-    static void perform(const QString &selector);
+    static bool handles(const QString &action);
+    static void perform(const QString &action);
 };

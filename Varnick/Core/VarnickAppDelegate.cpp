@@ -3,16 +3,19 @@
 #include "AboutPanelRunner.h"
 #include "ApplicationHost.h"
 #include "FileTypeTableLoader.h"
-#include "MainMenuItems.h"
 #include "PanePlugInLoader.h"
 #include "ProfileFolderProvider.h"
 #include "ScriptCommandKeys.h"
 #include "SendingJobQueue.h"
 #include "SettingsRunWindow.h"
 
+#include "AlertUtil.h"
+#include "MenuUtil.h"
+#include "NotifyUnit.h"
+#include "StringUtil.h"
+
 #include "Bundle.h"
 #include "Failure.h"
-#include "NotificationCenter.h"
 #include "NotificationQueue.h"
 #include "Presenter.h"
 #include "UserDefaults.h"
@@ -38,19 +41,20 @@ const QString menuTable = QStringLiteral("MainMenu");
 const QString menuKeyPrefix = QStringLiteral("MenuItem:");
 const char *const mainMenuKeys[] = {"MenuItem:application", "MenuItem:file", "MenuItem:edit", "MenuItem:window",
                                     "MenuItem:help"};
-const char *const retitledSelectors[] = {
-    "about:", "hide:", "hideOtherApplications:", "unhideAllApplications:", "terminate:", "chooseFiles:",
-    "performClose:", "undo:", "redo:", "cut:", "copy:", "paste:", "delete:", "selectAll:", "performMiniaturize:",
-    "arrangeInFront:", "_showPrintServerSettingFolder:", "showHelp:"};
+// Items found by their action, a QAction's objectName (the action's name without its colon).
+const char *const retitledActions[] = {
+    "about", "hide", "hideOtherApplications", "unhideAllApplications", "terminate", "chooseFiles",
+    "performClose", "undo", "redo", "cut", "copy", "paste", "delete", "selectAll", "performMiniaturize",
+    "arrangeInFront", "_showPrintServerSettingFolder", "showHelp"};
 constexpr int windowMenuIndex = 3;
 
 const QString bundleNamePlaceholder = QStringLiteral("%@");
 
 // The delegate's own actions and whether each is enabled regardless of the state.
-const QString aboutSelector = QStringLiteral("about:");
-const QString chooseFilesSelector = QStringLiteral("chooseFiles:");
-const QString showProfileFolderSelector = QStringLiteral("_showPrintServerSettingFolder:");
-const QString showPreferencePanelSelector = QStringLiteral("_showPreferencePanel:");
+const QString aboutAction = QStringLiteral("about");
+const QString chooseFilesAction = QStringLiteral("chooseFiles");
+const QString showProfileFolderAction = QStringLiteral("_showPrintServerSettingFolder");
+const QString showPreferencePanelAction = QStringLiteral("_showPreferencePanel");
 
 } // namespace
 
@@ -89,14 +93,15 @@ void VarnickAppDelegate::awakeFromNib()
 
 void VarnickAppDelegate::applicationWillFinishLaunching()
 {
-    c_.center.addObserver(this, shouldStartNewOperationNotification, this,
-                          [this](const Notification &notification) { _shouldStartNewOperation(notification); });
+    NotifyUnit::addObserver(
+        this, [this](const Notification &notification) { _shouldStartNewOperation(notification); },
+        shouldStartNewOperationNotification, this);
 
     QMenuBar *menu = application_.mainMenu();
     const QList<QAction *> items = menu ? menu->actions() : QList<QAction *>();
     if (items.size() > windowMenuIndex && items.at(windowMenuIndex)->menu()) {
         auto *item = new QAction(localized(QStringLiteral("Open profile setting folder")), items.at(windowMenuIndex)->menu());
-        item->setProperty(MainMenuItems::selectorProperty, showProfileFolderSelector);
+        item->setObjectName(showProfileFolderAction);
         connect(item, &QAction::triggered, this, [this] { _showPrintServerSettingFolder(); });
         items.at(windowMenuIndex)->menu()->addAction(item);
     }
@@ -111,12 +116,12 @@ void VarnickAppDelegate::_setupMenuItemTitles()
         return;
     const auto title = [this](const QString &key) { return c_.bundle.localizedString(key, menuTable); };
     for (int index = 0; index < int(std::size(mainMenuKeys)); ++index)
-        MainMenuItems::setMenuItemTitleAtIndex(menu, index, title(QString::fromLatin1(mainMenuKeys[index])));
-    MainMenuItems::setMenuItemTitleWithTitle(menu, QStringLiteral("(preferences)"), title(QStringLiteral("MenuItem:preferences")));
-    MainMenuItems::setMenuItemTitleWithTitle(menu, QStringLiteral("(services)"), title(QStringLiteral("MenuItem:services")));
-    for (const char *selector : retitledSelectors) {
-        const QString name = QString::fromLatin1(selector);
-        MainMenuItems::setMenuItemTitleWithAction(menu, name, title(menuKeyPrefix + name.chopped(1)));
+        MenuUtil::setMenuItemTitleAtIndex(menu, index, title(QString::fromLatin1(mainMenuKeys[index])));
+    MenuUtil::setMenuItemTitleWithTitle(menu, QStringLiteral("(preferences)"), title(QStringLiteral("MenuItem:preferences")));
+    MenuUtil::setMenuItemTitleWithTitle(menu, QStringLiteral("(services)"), title(QStringLiteral("MenuItem:services")));
+    for (const char *action : retitledActions) {
+        const QString name = QString::fromLatin1(action);
+        MenuUtil::setMenuItemTitleWithAction(menu, name, title(menuKeyPrefix + name));
     }
 }
 
@@ -130,7 +135,7 @@ void VarnickAppDelegate::_formatBundleNameIntoTitles()
     const auto format = [&bundleName](QAction *item) {
         if (!item->text().contains(bundleNamePlaceholder))
             return;
-        const QString title = QString(item->text()).replace(bundleNamePlaceholder, bundleName);
+        const QString title = fillPlaceholders(item->text(), {bundleName});
         item->setText(title);
         if (item->menu())
             item->menu()->setTitle(title);
@@ -151,9 +156,9 @@ void VarnickAppDelegate::applicationDidFinishLaunching()
         try {
             work();
         } catch (const Failure &failure) {
-            _showException(failure.name(), failure.reason());
+            ExceptionAlert(failure);
         } catch (const std::exception &exception) {
-            _showException(QStringLiteral("Exception"), QString::fromLocal8Bit(exception.what()));
+            ExceptionAlert(Failure(QStringLiteral("Exception"), QString::fromLocal8Bit(exception.what())));
         }
     };
     step([this] { c_.paneManager.loadPlugIns(); });
@@ -172,7 +177,7 @@ void VarnickAppDelegate::_idleTimerFireMethod()
     try {
         more = c_.paneManager.loadPanelView();
     } catch (const Failure &failure) {
-        _showException(failure.name(), failure.reason());
+        ExceptionAlert(failure);
     }
     if (!more)
         _stopIdleTimer();
@@ -208,43 +213,43 @@ void VarnickAppDelegate::applicationWillTerminate()
         std::fprintf(stderr, "### the settings could not be saved: %s\n", qPrintable(written.error()));
 }
 
-std::optional<AlertSpec> VarnickAppDelegate::_refusalOfPath(const QString &path) const
+bool VarnickAppDelegate::_refusePath(const QString &path) const
 {
     const QFileInfo file(path);
-    if (!file.exists())
-        return AlertSpec{localized(QStringLiteral("File not found")),
-                         localized(QStringLiteral("msgFileNotFound")).replace(QStringLiteral("%@"), path), {},
-                         AlertStyle::Warning};
-    if (file.isDir())
-        return AlertSpec{localized(QStringLiteral("Error")), localized(QStringLiteral("msgCannotSendFolder")), {},
-                         AlertStyle::Warning};
-    return std::nullopt;
+    if (!file.exists()) {
+        SimpleAlert(localized(QStringLiteral("File not found")),
+                    fillPlaceholders(localized(QStringLiteral("msgFileNotFound")), {path}));
+        return true;
+    }
+    if (file.isDir()) {
+        SimpleAlert(localized(QStringLiteral("Error")), localized(QStringLiteral("msgCannotSendFolder")));
+        return true;
+    }
+    return false;
 }
 
 bool VarnickAppDelegate::application(const QString &filename)
 {
-    const std::optional<AlertSpec> refusal = _refusalOfPath(filename);
-    if (refusal) {
-        Presenter::instance().runAlert(*refusal);
-    } else {
+    const bool refused = _refusePath(filename);
+    if (!refused) {
         _addFilePathToList(filename);
         _promptToProcess();
     }
     application_.activateIgnoringOtherApps();
-    return !refusal;
+    return !refused;
 }
 
 bool VarnickAppDelegate::validateMenuItem(const QAction *item) const
 {
-    const QString selector = MainMenuItems::selectorOf(item);
-    if (selector == chooseFilesSelector)
+    const QString action = item ? item->objectName() : QString();
+    if (action == chooseFilesAction)
         return !_isUifShown();
-    return selector == aboutSelector || selector == showProfileFolderSelector || selector == showPreferencePanelSelector;
+    return action == aboutAction || action == showProfileFolderAction || action == showPreferencePanelAction;
 }
 
-bool VarnickAppDelegate::isOwnAction(const QString &selector)
+bool VarnickAppDelegate::isOwnAction(const QString &action)
 {
-    return selector == aboutSelector || selector == chooseFilesSelector || selector == showProfileFolderSelector;
+    return action == aboutAction || action == chooseFilesAction || action == showProfileFolderAction;
 }
 
 void VarnickAppDelegate::about()
@@ -286,12 +291,9 @@ void VarnickAppDelegate::doScriptCommand(const PlistDictionary &arguments)
     application_.activateIgnoringOtherApps();
     // The command is checked whole before anything of it is taken: a refused path leaves the
     // drop list, the destination, the profile and the options as they were.
-    for (const QString &path : paths) {
-        if (const std::optional<AlertSpec> refusal = _refusalOfPath(path)) {
-            Presenter::instance().runAlert(*refusal);
+    for (const QString &path : paths)
+        if (_refusePath(path))
             return;
-        }
-    }
     for (const QString &path : paths)
         _addFilePathToList(path);
     c_.settingsWindow.loadAppleScriptArguments(arguments);
@@ -329,13 +331,6 @@ void VarnickAppDelegate::_shouldStartNewOperation(const Notification &)
 {
     _stopIdleTimer();
     c_.settingsWindow.startToShowWindow(_filePathList);
-}
-
-void VarnickAppDelegate::_showException(const QString &name, const QString &reason)
-{
-    Presenter::instance().runAlert(AlertSpec{
-        name, localized(QStringLiteral("Exception: %@")).replace(QStringLiteral("%@"), localized(reason)), {},
-        AlertStyle::Critical});
 }
 
 QString VarnickAppDelegate::localized(const QString &key) const

@@ -6,13 +6,10 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-
 class AboutPanelRunner;
 class ApplicationHost;
 class Bundle;
 class FileTypeTableLoader;
-class NotificationCenter;
 class NotificationQueue;
 class PanePlugInLoader;
 class ProfileFolderProvider;
@@ -21,7 +18,6 @@ class QTimer;
 class SendingJobQueue;
 class SettingsRunWindow;
 class UserDefaults;
-struct AlertSpec;
 struct Notification;
 
 // The application delegate of Varnick (main thread). It gathers the documents that arrive (open
@@ -35,7 +31,6 @@ public:
     struct Collaborators {
         const Bundle &bundle;
         UserDefaults &defaults;
-        NotificationCenter &center;
         NotificationQueue &queue;
         PanePlugInLoader &paneManager;
         FileTypeTableLoader &fileTypeDetector;
@@ -69,8 +64,9 @@ public:
     // One opened path; YES when it joined the drop list.
     bool application(const QString &filename);
     bool validateMenuItem(const QAction *item) const;
-    // Whether the selector names one of the delegate's own menu actions, the ones it validates.
-    static bool isOwnAction(const QString &selector);
+    // Whether the action (a menu item's objectName) is one of the delegate's own, the ones it
+    // validates.
+    static bool isOwnAction(const QString &action);
 
     // Menu actions.
     void about();
@@ -96,9 +92,9 @@ private:
     void _shouldStartNewOperation(const Notification &notification);
     void _idleTimerFireMethod();
     void _stopIdleTimer();
-    // The alert that refuses the path, or nothing when it can join the drop list.
-    std::optional<AlertSpec> _refusalOfPath(const QString &path) const;
-    void _showException(const QString &name, const QString &reason);
+    // Shows the alert that refuses the path and answers YES, or answers NO when the path can
+    // join the drop list.
+    bool _refusePath(const QString &path) const;
     QString localized(const QString &key) const;
 
     ApplicationHost &application_;

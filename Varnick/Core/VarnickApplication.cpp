@@ -1,7 +1,6 @@
 #include "VarnickApplication.h"
 
 #include "EditActions.h"
-#include "MainMenuItems.h"
 #include "ScriptExtensionMethods.h"
 #include "VarnickRequest.h"
 #include "ui_MainMenu.h"
@@ -26,19 +25,19 @@ using DelegateAction = void (VarnickAppDelegate::*)();
 // The delegate's menu actions that the interface file connects; the delegate connects the item
 // it adds itself.
 const std::pair<const char *, DelegateAction> delegateActions[] = {
-    {"about:", &VarnickAppDelegate::about},
-    {"chooseFiles:", &VarnickAppDelegate::chooseFiles},
+    {"about", &VarnickAppDelegate::about},
+    {"chooseFiles", &VarnickAppDelegate::chooseFiles},
 };
 
-const QString terminateSelector = QStringLiteral("terminate:");
-const QString performCloseSelector = QStringLiteral("performClose:");
-const QString performMiniaturizeSelector = QStringLiteral("performMiniaturize:");
-const QString arrangeInFrontSelector = QStringLiteral("arrangeInFront:");
+const QString terminateAction = QStringLiteral("terminate");
+const QString performCloseAction = QStringLiteral("performClose");
+const QString performMiniaturizeAction = QStringLiteral("performMiniaturize");
+const QString arrangeInFrontAction = QStringLiteral("arrangeInFront");
 
-bool isApplicationAction(const QString &selector)
+bool isApplicationAction(const QString &action)
 {
-    return selector == terminateSelector || selector == performCloseSelector || selector == performMiniaturizeSelector
-        || selector == arrangeInFrontSelector || EditActions::handles(selector);
+    return action == terminateAction || action == performCloseAction || action == performMiniaturizeAction
+        || action == arrangeInFrontAction || EditActions::handles(action);
 }
 
 void forEachItem(QWidget *menu, const std::function<void(QAction *)> &visit)
@@ -66,6 +65,7 @@ VarnickApplication::VarnickApplication(VarnickAppDelegate::Collaborators collabo
     : QObject(parent), ui_(std::make_unique<Ui::MainMenu>()), window_(std::make_unique<QMainWindow>())
 {
     ui_->setupUi(window_.get());
+    ui_->deleteAction->setObjectName(QStringLiteral("delete"));   // a keyword cannot name it in the interface file
     window_->installEventFilter(this);
     connectMenuActions();
     delegate_ = std::make_unique<VarnickAppDelegate>(*this, collaborators);
@@ -85,11 +85,11 @@ void VarnickApplication::connectMenuActions()
             connect(item->menu(), &QMenu::aboutToShow, this, [this, menu = item->menu()] { validateMenu(menu); });
             return;
         }
-        const QString selector = MainMenuItems::selectorOf(item);
-        if (selector.isEmpty())
+        const QString actionName = item->objectName();
+        if (actionName.isEmpty() || item->isSeparator())
             return;
         for (const auto &[name, action] : delegateActions) {
-            if (selector == QLatin1String(name)) {
+            if (actionName == QLatin1String(name)) {
                 connect(item, &QAction::triggered, this, [this, item, action = action] {
                     if (delegate_->validateMenuItem(item))
                         (delegate_.get()->*action)();
@@ -97,8 +97,8 @@ void VarnickApplication::connectMenuActions()
                 return;
             }
         }
-        if (isApplicationAction(selector))
-            connect(item, &QAction::triggered, this, [this, selector] { perform(selector); });
+        if (isApplicationAction(actionName))
+            connect(item, &QAction::triggered, this, [this, actionName] { perform(actionName); });
         else
             item->setEnabled(false);   // no object handles the action
     });
@@ -107,27 +107,27 @@ void VarnickApplication::connectMenuActions()
 void VarnickApplication::validateMenu(QMenu *menu)
 {
     for (QAction *item : menu->actions())
-        if (VarnickAppDelegate::isOwnAction(MainMenuItems::selectorOf(item)))
+        if (VarnickAppDelegate::isOwnAction(item->objectName()))
             item->setEnabled(delegate_->validateMenuItem(item));
 }
 
-void VarnickApplication::perform(const QString &selector)
+void VarnickApplication::perform(const QString &action)
 {
     QWidget *active = QApplication::activeWindow();
-    if (selector == terminateSelector) {
+    if (action == terminateAction) {
         terminate();
-    } else if (selector == performCloseSelector) {
+    } else if (action == performCloseAction) {
         if (active)
             active->close();
-    } else if (selector == performMiniaturizeSelector) {
+    } else if (action == performMiniaturizeAction) {
         if (active)
             active->showMinimized();
-    } else if (selector == arrangeInFrontSelector) {
+    } else if (action == arrangeInFrontAction) {
         for (QWidget *window : QApplication::topLevelWidgets())
             if (window->isVisible())
                 window->raise();
     } else {
-        EditActions::perform(selector);
+        EditActions::perform(action);
     }
 }
 

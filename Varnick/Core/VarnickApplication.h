@@ -50,7 +50,7 @@ protected:
 private:
     void connectMenuActions();
     void validateMenu(QMenu *menu);
-    void perform(const QString &selector);
+    void perform(const QString &action);
     void watchActivation();
 
     std::unique_ptr<Ui::MainMenu> ui_;

@@ -124,8 +124,9 @@ public:
                               {"msgCannotSendFolder", "Folders cannot be sent."},
                               {"Exception: %@", "Failed: %@"},
                               {"msgBrokenPlugIn", "a pane plug-in is broken"}});
-        bundle_ = std::make_unique<Bundle>(dir_.path() + "/Press.app");
+        bundle_ = std::make_unique<Bundle>(path());
     }
+    QString path() const { return dir_.path() + "/Press.app"; }
     const Bundle &bundle() const { return *bundle_; }
 
 private:
@@ -143,8 +144,8 @@ struct StartupFakes {
     TestBundle bundle;
     QTemporaryDir defaultsFolder;
     UserDefaults defaults{"test.press", defaultsFolder.path()};
-    NotificationCenter center;
-    NotificationQueue queue{center};
+    // Posts to the process's centre, the one the delegate observes through NotifyUnit.
+    NotificationQueue queue{NotificationCenter::defaultCenter()};
     FakePaneManager paneManager;
     FakeFileTypes fileTypes;
     FakeSettingsWindow settingsWindow;
@@ -154,8 +155,7 @@ struct StartupFakes {
 
     VarnickAppDelegate::Collaborators collaborators()
     {
-        return {bundle.bundle(), defaults, center, queue, paneManager, fileTypes, settingsWindow, jobQueue, aboutPanel,
-                preferences};
+        return {bundle.bundle(), defaults, queue, paneManager, fileTypes, settingsWindow, jobQueue, aboutPanel, preferences};
     }
 };
 

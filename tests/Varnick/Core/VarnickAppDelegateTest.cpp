@@ -1,6 +1,5 @@
 #include "StartupFakes.h"
 
-#include "MainMenuItems.h"
 #include "ScriptCommandKeys.h"
 #include "ScriptExtensionMethods.h"
 #include "VarnickAppDelegate.h"
@@ -281,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<QuitCase> &row) { return std::string(row.param.name); });
 
 struct MenuCase {
-    const char *selector;
+    const char *action;
     bool settingsShown;
     bool sending;
     bool enabled;
@@ -294,18 +293,18 @@ TEST_P(AppDelegateMenuValidation, EnablesTheDelegatesActions)
     fakes.settingsWindow.shown = GetParam().settingsShown;
     fakes.jobQueue.sending = GetParam().sending;
     QAction item;
-    item.setProperty(MainMenuItems::selectorProperty, GetParam().selector);
+    item.setObjectName(GetParam().action);
     EXPECT_EQ(delegate.validateMenuItem(&item), GetParam().enabled);
 }
 
 INSTANTIATE_TEST_SUITE_P(All, AppDelegateMenuValidation,
-                         ::testing::Values(MenuCase{"about:", true, true, true},
-                                           MenuCase{"chooseFiles:", false, false, true},
-                                           MenuCase{"chooseFiles:", true, false, false},
-                                           MenuCase{"chooseFiles:", false, true, false},
-                                           MenuCase{"_showPrintServerSettingFolder:", true, true, true},
-                                           MenuCase{"_showPreferencePanel:", true, false, true},
-                                           MenuCase{"somethingElse:", false, false, false}));
+                         ::testing::Values(MenuCase{"about", true, true, true},
+                                           MenuCase{"chooseFiles", false, false, true},
+                                           MenuCase{"chooseFiles", true, false, false},
+                                           MenuCase{"chooseFiles", false, true, false},
+                                           MenuCase{"_showPrintServerSettingFolder", true, true, true},
+                                           MenuCase{"_showPreferencePanel", true, false, true},
+                                           MenuCase{"somethingElse", false, false, false}));
 
 TEST_F(AppDelegate, LaunchLoadsPlugInsAndTablesThenOnePaneViewPerTick)
 {
@@ -336,8 +335,11 @@ TEST_F(AppDelegate, FirstRunStopsTheIdleTimer)
 
 TEST_F(AppDelegate, FailureWhileLaunchingIsShownAndLaunchingGoesOn)
 {
+    const QString mainBundle = Bundle::mainBundle().bundlePath();
+    Bundle::setMainBundle(fakes.bundle.path());   // the exception alert's texts
     fakes.paneManager.failLoading = true;
     launch();
+    Bundle::setMainBundle(mainBundle);
     const std::vector<AlertSpec> alerts = presenter().alerts();
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].title, "Plug-in error");
@@ -414,7 +416,7 @@ TEST_F(AppDelegate, WillFinishLaunchingAddsTheProfileFolderItemToTheWindowMenu)
     QMenu *windowMenu = host.menu.actions().at(3)->menu();
     ASSERT_FALSE(windowMenu->actions().isEmpty());
     QAction *added = windowMenu->actions().last();
-    EXPECT_EQ(MainMenuItems::selectorOf(added), "_showPrintServerSettingFolder:");
+    EXPECT_EQ(added->objectName(), "_showPrintServerSettingFolder");
     EXPECT_EQ(added->text(), "Profile Folder");
     EXPECT_TRUE(added->shortcut().isEmpty());
     fakes.preferences.folders = {"/p"};

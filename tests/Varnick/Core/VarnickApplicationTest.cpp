@@ -1,6 +1,6 @@
 #include "StartupFakes.h"
 
-#include "MainMenuItems.h"
+#include "MenuUtil.h"
 #include "ScriptCommandKeys.h"
 #include "VarnickApplication.h"
 #include "VarnickRequest.h"
@@ -33,7 +33,7 @@ protected:
         }
     }
 
-    QAction *item(const QString &selector) { return MainMenuItems::findMenuItemWithAction(app.mainMenu(), selector); }
+    QAction *item(const QString &action) { return MenuUtil::findMenuItemWithAction(app.mainMenu(), action); }
     QMenu *topMenu(int index) { return app.mainMenu()->actions().at(index)->menu(); }
 
     QTemporaryDir scratch;
@@ -54,13 +54,13 @@ TEST_F(Application, MenuTitlesComeFromTheStringsTableWithTheBundleNameFilledIn)
     // "%@" takes the bundle name by replacement ("100%" is no format); a key without a text
     // stands for itself; a title without the placeholder stays as the table gives it.
     EXPECT_EQ(topTitles, (QStringList{"Press 100%", "File", "MenuItem:edit", "Window", "Help"}));
-    EXPECT_EQ(item("about:")->text(), "About Press 100%");
-    EXPECT_EQ(item("terminate:")->text(), "Quit Press 100%");
-    EXPECT_EQ(item("chooseFiles:")->text(), "Choose Press 100% Files…");
-    EXPECT_EQ(item("_showPreferencePanel:")->text(), "Settings…");   // found by its title "(preferences)"
-    EXPECT_EQ(item("cut:")->text(), "MenuItem:cut");
-    EXPECT_EQ(item("_showPrintServerSettingFolder:")->text(), "Profile Folder");
-    EXPECT_EQ(item("_showPrintServerSettingFolder:")->parent(), topMenu(3));
+    EXPECT_EQ(item("about")->text(), "About Press 100%");
+    EXPECT_EQ(item("terminate")->text(), "Quit Press 100%");
+    EXPECT_EQ(item("chooseFiles")->text(), "Choose Press 100% Files…");
+    EXPECT_EQ(item("_showPreferencePanel")->text(), "Settings…");   // found by its title "(preferences)"
+    EXPECT_EQ(item("cut")->text(), "MenuItem:cut");
+    EXPECT_EQ(item("_showPrintServerSettingFolder")->text(), "Profile Folder");
+    EXPECT_EQ(item("_showPrintServerSettingFolder")->parent(), topMenu(3));
 }
 
 TEST_F(Application, LaunchDocumentsArriveBetweenWillAndDidFinishLaunching)
@@ -101,14 +101,14 @@ TEST_F(Application, QuitWhileSendingAsksAndContinueKeepsTheApplicationAndTheJob)
     fakes.jobQueue.sending = true;
     fakes.jobQueue.answer = 0;   // Continue
     fakes.defaults.setObject("LastPrinter", "Press A");
-    item("terminate:")->trigger();
+    item("terminate")->trigger();
     EXPECT_EQ(fakes.jobQueue.asked, QStringList{"msgAbortJobAndQuit"});
     EXPECT_EQ(terminating.count(), 0);
     EXPECT_TRUE(fakes.jobQueue.sending);
     EXPECT_FALSE(QFile::exists(fakes.defaults.filePath()));
 
     fakes.jobQueue.answer = 1;   // Abort
-    item("terminate:")->trigger();
+    item("terminate")->trigger();
     EXPECT_EQ(terminating.count(), 1);
     EXPECT_TRUE(QFile::exists(fakes.defaults.filePath()));
 }
@@ -136,23 +136,23 @@ TEST_F(Application, MenuValidationTouchesOnlyTheDelegatesActions)
     fakes.settingsWindow.shown = true;
     for (int index = 0; index < app.mainMenu()->actions().size(); ++index)
         emit topMenu(index)->aboutToShow();
-    EXPECT_FALSE(item("chooseFiles:")->isEnabled());
-    EXPECT_TRUE(item("about:")->isEnabled());
-    EXPECT_TRUE(item("_showPrintServerSettingFolder:")->isEnabled());
-    for (const char *standard : {"terminate:", "undo:", "cut:", "copy:", "paste:", "selectAll:", "performClose:"})
+    EXPECT_FALSE(item("chooseFiles")->isEnabled());
+    EXPECT_TRUE(item("about")->isEnabled());
+    EXPECT_TRUE(item("_showPrintServerSettingFolder")->isEnabled());
+    for (const char *standard : {"terminate", "undo", "cut", "copy", "paste", "delete", "selectAll", "performClose"})
         EXPECT_TRUE(item(standard)->isEnabled()) << standard;
     // No object handles these actions.
-    EXPECT_FALSE(item("_showPreferencePanel:")->isEnabled());
-    EXPECT_FALSE(item("showHelp:")->isEnabled());
+    EXPECT_FALSE(item("_showPreferencePanel")->isEnabled());
+    EXPECT_FALSE(item("showHelp")->isEnabled());
 
-    item("chooseFiles:")->setEnabled(true);   // a stale state: the action is checked again when it fires
-    item("chooseFiles:")->trigger();
+    item("chooseFiles")->setEnabled(true);   // a stale state: the action is checked again when it fires
+    item("chooseFiles")->trigger();
     EXPECT_TRUE(TestEnvironment::presenter().shown().empty());
 
     fakes.settingsWindow.shown = false;
     emit topMenu(1)->aboutToShow();
-    EXPECT_TRUE(item("chooseFiles:")->isEnabled());
-    item("chooseFiles:")->trigger();
+    EXPECT_TRUE(item("chooseFiles")->isEnabled());
+    item("chooseFiles")->trigger();
     ASSERT_EQ(TestEnvironment::presenter().shown().size(), 1u);
     EXPECT_EQ(TestEnvironment::presenter().shown()[0].kind, ScriptedPresenter::Shown::Kind::OpenPanel);
 }

@@ -2,7 +2,7 @@
 // texts from the strings tables, and the desktop entry opens documents with the program.
 #include "StartupFakes.h"
 
-#include "MainMenuItems.h"
+#include "MenuUtil.h"
 #include "VarnickApplication.h"
 
 #include <QAction>
@@ -35,7 +35,7 @@ TEST(VarnickResources, EveryMenuItemHasItsTextWithTheBundleName)
 {
     StartupFakes fakes;
     const Bundle bundle(bundlePath());
-    VarnickApplication app({bundle, fakes.defaults, fakes.center, fakes.queue, fakes.paneManager, fakes.fileTypes,
+    VarnickApplication app({bundle, fakes.defaults, fakes.queue, fakes.paneManager, fakes.fileTypes,
                             fakes.settingsWindow, fakes.jobQueue, fakes.aboutPanel, fakes.preferences});
     app.finishLaunching({});
     int items = 0;
@@ -49,7 +49,7 @@ TEST(VarnickResources, EveryMenuItemHasItsTextWithTheBundleName)
     });
     EXPECT_GT(items, 15);
     EXPECT_EQ(app.mainMenu()->actions().at(0)->text(), "Varnick");
-    EXPECT_EQ(MainMenuItems::findMenuItemWithAction(app.mainMenu(), "terminate:")->text(), "Quit Varnick");
+    EXPECT_EQ(MenuUtil::findMenuItemWithAction(app.mainMenu(), "terminate")->text(), "Quit Varnick");
 }
 
 TEST(VarnickResources, DesktopEntryOpensDocumentsWithTheProgram)
