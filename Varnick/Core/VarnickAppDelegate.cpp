@@ -50,7 +50,7 @@ constexpr int windowMenuIndex = 3;
 
 const QString bundleNamePlaceholder = QStringLiteral("%@");
 
-// The delegate's own actions and whether each is enabled regardless of the state.
+// The actions the delegate validates: its own, and the preferences action that nothing handles.
 const QString aboutAction = QStringLiteral("about");
 const QString chooseFilesAction = QStringLiteral("chooseFiles");
 const QString showProfileFolderAction = QStringLiteral("_showPrintServerSettingFolder");
