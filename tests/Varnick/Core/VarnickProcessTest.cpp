@@ -130,6 +130,22 @@ TEST_F(VarnickProcess, DropCommandIsForwardedWithItsArguments)
     EXPECT_EQ(instance.exitCode(), 0);
 }
 
+// The instance shows the folder alert (and waits in it); a later start's documents still arrive
+// and make a run of their own: nothing of the refused command joined it.
+TEST_F(VarnickProcess, DropCommandWithAFolderAsItsSecondPathChangesNothingButTheAlert)
+{
+    QProcess &instance = startInstance();
+    expectForwarded(start({"--drop-files", "--printer", "1\t10.0.0.5\tPress", "--profile", "Gloss", "a.pdf", "folder"}));
+    QThread::msleep(300);
+    expectForwarded(start({"b c.ps"}));
+
+    QString output;
+    outputUntil(instance, documents[1] + "\n", &output);
+    EXPECT_TRUE(output.contains("### run of 1 documents\n### document " + documents[1] + "\n")) << output.toStdString();
+    EXPECT_FALSE(output.contains(documents[0])) << output.toStdString();
+    EXPECT_FALSE(output.contains("### script arguments")) << output.toStdString();
+}
+
 TEST_F(VarnickProcess, DocumentsAtLaunchMakeTheInstanceQuitAfterTheirRun)
 {
     QProcess &instance = start({documents[0]});
