@@ -7,7 +7,12 @@
 
 namespace {
 struct Converter {
-    explicit Converter(const QByteArray &to, const QByteArray &from) : cd(iconv_open(to.constData(), from.constData())) {}
+    // An empty name would make iconv use the locale's encoding: an unknown encoding converts
+    // nothing instead.
+    explicit Converter(const QByteArray &to, const QByteArray &from)
+        : cd(to.isEmpty() || from.isEmpty() ? iconv_t(-1) : iconv_open(to.constData(), from.constData()))
+    {
+    }
     ~Converter()
     {
         if (valid())

@@ -49,8 +49,10 @@ NotificationCenter::~NotificationCenter()
 
 NotificationCenter &NotificationCenter::defaultCenter()
 {
-    static NotificationCenter center;
-    return center;
+    // Never destroyed: plug-in objects are deleted when their libraries are finalized, after
+    // the program's static objects, and unregister from this centre in their destructors.
+    static NotificationCenter *const center = new NotificationCenter;
+    return *center;
 }
 
 void NotificationCenter::addObserver(QObject *observer, const QString &name, const void *object, Callback callback)

@@ -1,0 +1,27 @@
+#include "DictionaryUtil.h"
+
+#include "Bundle.h"
+#include "PropertyList.h"
+
+#include <QDebug>
+
+std::optional<PlistDictionary> DictionaryNamed(const QString &name, const Bundle *bundle)
+{
+    if (name.isEmpty() || !bundle)
+        return std::nullopt;
+    const QString path = bundle->pathForResource(name, QStringLiteral("plist"));
+    if (path.isEmpty())
+        return std::nullopt;
+    auto dictionary = PropertyList::readDictionaryFile(path);
+    if (!dictionary) {
+        qWarning().noquote() << "###" << dictionary.error();
+        return std::nullopt;
+    }
+    return std::move(dictionary).value();
+}
+
+void SetIfObjectForKey(PlistDictionary &dictionary, const PlistValue &object, const QString &key)
+{
+    if (!object.isNull())
+        dictionary.set(key, object);
+}
