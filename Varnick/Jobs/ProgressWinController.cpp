@@ -323,16 +323,17 @@ void ProgressWinController::_startOneTask()
 
 void ProgressWinController::_closeProgressWindow()
 {
+    // Once per job: a second end report, or one with no job running, changes nothing.
+    if (!_task)
+        return;
     if (_window) {
         if (_window->isMinimized())
             _window->showNormal();
         _saveFrame();
         _window->hide();
     }
-    if (_task) {
-        _task->exitThread();
-        _task.reset();
-    }
+    _task->exitThread();
+    _task.reset();
     if (!_jobList.empty())
         _jobList.pop_front();
     QTimer::singleShot(betweenJobsMs, this, [this] {

@@ -295,6 +295,17 @@ TEST_F(ProgressWinControllerTest, AReportArrivingWhileTheQuestionIsOpenWaitsAndA
     EXPECT_EQ(log->cancelledAfter, std::vector<int>{2});
 }
 
+TEST_F(ProgressWinControllerTest, AnEndReportWithNoJobRunningChangesNothing)
+{
+    useTask(TaskScript{1});
+    queue({"/tmp/a.pdf", "/tmp/b.pdf"});
+    controller.notifyJobState(TaskController::JobEnded);
+    QTest::qWait(300);
+    EXPECT_EQ(controller.jobCount(), 2u);
+    EXPECT_EQ(told, 0);
+    EXPECT_TRUE(log->jobs.isEmpty());
+}
+
 TEST_F(ProgressWinControllerTest, TheQuestionWithNoJobRunningAnswersTheAlert)
 {
     TestEnvironment::presenter().answerAlerts({AlertAnswer::Alternate});
