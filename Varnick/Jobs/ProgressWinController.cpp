@@ -214,8 +214,14 @@ void ProgressWinController::setServer(std::shared_ptr<TaskMethods> task, int tag
 {
     if (_holdWhileAsking([this, task, tag] { setServer(task, tag); }))
         return;
-    if (tag != 0 || _jobList.empty())
+    if (tag != 0)
         return;
+    if (_jobList.empty()) {
+        // The queue was emptied while the worker started: nothing for it to do.
+        task->exitThread();
+        _callTaskEndNotify();
+        return;
+    }
     _isSending = true;
     _task = std::move(task);
     _task->setJob(_jobList.front());

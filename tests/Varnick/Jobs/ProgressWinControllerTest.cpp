@@ -295,6 +295,18 @@ TEST_F(ProgressWinControllerTest, AReportArrivingWhileTheQuestionIsOpenWaitsAndA
     EXPECT_EQ(log->cancelledAfter, std::vector<int>{2});
 }
 
+TEST_F(ProgressWinControllerTest, AQueueEmptiedWhileTheWorkerStartsEndsTheRunAndTheWorker)
+{
+    useTask(TaskScript{1});
+    queue({"/tmp/a.pdf"});
+    start();
+    controller.freeAllJobs();
+    ASSERT_TRUE(waitForEnd());
+    ASSERT_TRUE(waitForWorkers(1));
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(log->jobs.isEmpty());
+}
+
 TEST_F(ProgressWinControllerTest, AnEndReportWithNoJobRunningChangesNothing)
 {
     useTask(TaskScript{1});
