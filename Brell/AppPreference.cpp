@@ -1,14 +1,15 @@
 #include "AppPreference.h"
 
+#include "ControlUtil.h"
 #include "CredentialStore.h"
+#include "DictionaryUtil.h"
 #include "ProfileFile.h"
+#include "SystemUtil.h"
 
 #include "Bundle.h"
 #include "Directory.h"
 #include "Failure.h"
 #include "PreferredLanguage.h"
-#include "PropertyList.h"
-#include "SystemInfo.h"
 #include "UserDefaults.h"
 
 #include <QComboBox>
@@ -19,8 +20,6 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
-
-#include <cmath>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,11 +40,11 @@ constexpr unsigned folderMode = 0775;
 constexpr unsigned privateFolderMode = 0700;
 const QSize popupIconSize(16, 16);
 
-// Before system 10.7 (application-framework versions up to 1038) the all-users folders lay in
-// Library/Printers.
+// Before system 10.7 the all-users folders lay in Library/Printers.
 bool isBeforeSystem10_7()
 {
-    return std::floor(SystemInfo::instance().appKitVersionNumber()) <= 1038;
+    constexpr int version10_7 = 10070;
+    return osVersionFromAppKitVersion() < version10_7;
 }
 
 // A favorite's name: its file name without the extension.
@@ -230,9 +229,7 @@ PlistDictionary AppPreference::informationsWithAppName(const QString &appName) c
     const QString name = appName.isNull()
         ? bundle_.objectForInfoDictionaryKey(QStringLiteral("CFBundleName")).toString()
         : appName;
-    const QString path = bundle_.pathForResource(QStringLiteral("miscellaneous"), QStringLiteral("plist"));
-    const Result<PlistDictionary> all = path.isEmpty() ? Result<PlistDictionary>::failure(QString())
-                                                        : PropertyList::readDictionaryFile(path);
+    const std::optional<PlistDictionary> all = DictionaryNamed(QStringLiteral("miscellaneous"), &bundle_);
     const PlistValue entry = all && !name.isEmpty() ? all->value(name) : PlistValue();
     if (!entry.isDictionary()) {
         qWarning().noquote() << QStringLiteral("##### fail to retrieve infomations dictionary");
@@ -404,8 +401,10 @@ void AppPreference::buildProfilePopup(QComboBox *popup, const QString &selectTit
             popup->addItem(icons.icon(info), info.completeBaseName(), path);
     }
     // No item has an empty title but the separator.
-    const int titled = selectTitle.isEmpty() ? -1 : popup->findText(selectTitle, Qt::MatchExactly);
-    popup->setCurrentIndex(titled >= 0 ? titled : 0);
+    if (selectTitle.isEmpty())
+        popup->setCurrentIndex(0);
+    else
+        selectWithTitle(popup, selectTitle, 0);
 }
 
 bool AppPreference::buildDestinationInfoListPupup(QComboBox *popup, const DestinationInfoPtr &infoInScript)

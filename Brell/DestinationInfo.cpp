@@ -1,6 +1,7 @@
 #include "DestinationInfo.h"
 
 #include "CredentialStore.h"
+#include "StringUtil.h"
 
 #include <QStringList>
 
@@ -21,18 +22,6 @@ const QString DestinationInfo::hostNameKey = QStringLiteral("hostName");
 namespace {
 
 const QChar fieldSeparator = u'\t';
-
-// A field of the line form: a tab or a line end inside it would split the line wrongly when it
-// is read back, so each becomes a space.
-QString lineField(QString text)
-{
-    for (QChar &c : text) {
-        if (c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == QChar(0x85)
-            || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-            c = u' ';
-    }
-    return text;
-}
 
 QString withoutLeadingWhiteSpace(const QString &field)
 {
@@ -92,15 +81,15 @@ QString DestinationInfo::description() const
 QString DestinationInfo::toString() const
 {
     const QStringList fields{
-        lineField(nbpZone()),
-        lineField(nbpType()),
-        lineField(nbpObject()),
+        withSeparatorsAsSpaces(nbpZone()),
+        withSeparatorsAsSpaces(nbpType()),
+        withSeparatorsAsSpaces(nbpObject()),
         QString::number(iotType()),
         QString::number(iotSubType()),
     };
     QString line = fields.join(fieldSeparator);
     if (isHttpType())
-        line += fieldSeparator + lineField(httpDestinationName());
+        line += fieldSeparator + withSeparatorsAsSpaces(httpDestinationName());
     return line;
 }
 

@@ -1,7 +1,8 @@
 #include "ProductTable.h"
 
+#include "DictionaryUtil.h"
+
 #include "Bundle.h"
-#include "PropertyList.h"
 
 #include <QDebug>
 
@@ -22,18 +23,13 @@ const PlistDictionary *asEntry(const PlistValue &value)
 
 std::optional<ProductTable> ProductTable::read(const Bundle &bundle)
 {
-    const QString path = bundle.pathForResource(resourceName, QStringLiteral("plist"));
-    if (path.isEmpty()) {
+    std::optional<PlistDictionary> table = DictionaryNamed(resourceName, &bundle);
+    if (!table) {
         qWarning().noquote() << QStringLiteral("##### no product table in \"%1\"").arg(bundle.resourcePath());
         return std::nullopt;
     }
-    Result<PlistDictionary> table = PropertyList::readDictionaryFile(path);
-    if (!table) {
-        qWarning().noquote() << QStringLiteral("##### %1").arg(table.error());
-        return std::nullopt;
-    }
     const QString version = bundle.objectForInfoDictionaryKey(QStringLiteral("CFBundleShortVersionString")).toString();
-    return ProductTable(std::move(table).value(), version);
+    return ProductTable(std::move(*table), version);
 }
 
 ProductTable::ProductTable(PlistDictionary table, QString version)

@@ -35,6 +35,16 @@ QString toAllowedForWindows(const QString &text, const QString &replacement)
     return out;
 }
 
+QString withSeparatorsAsSpaces(QString text)
+{
+    for (QChar &c : text) {
+        if (c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == QChar(0x85)
+            || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = u' ';
+    }
+    return text;
+}
+
 namespace {
 
 QString volumeName(const QStorageInfo &volume)

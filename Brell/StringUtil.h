@@ -17,6 +17,9 @@ bool boolValueIfString(const PlistValue &value);
 // Every character that a file name on Windows cannot hold (\ / : ; , * ? " < > |) replaced by the
 // replacement text.
 QString toAllowedForWindows(const QString &text, const QString &replacement);
+// Every tab and line end (LF, CR, VT, FF, NEL, the line and paragraph separators) replaced by a
+// space: a field of a tab- or line-separated text that must not split it.
+QString withSeparatorsAsSpaces(QString text);
 // The colon-separated classic path of an existing file or folder: the volume's name, then the
 // names below the volume's mount point (a colon inside a name becomes "/"), and a trailing ":"
 // for a folder. The volume's name is its label, else the name of its mount folder, else its
