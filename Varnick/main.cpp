@@ -1,5 +1,6 @@
 // The program's main routine: a start with a running instance hands its request over and ends;
 // otherwise it becomes the instance, launches with its documents and runs the event loop.
+#include "ApplicationCollaborators.h"
 #include "Bundle.h"
 #include "CommandChannelServer.h"
 #include "ConsoleSettingsWindow.h"
@@ -66,9 +67,10 @@ int runInstance(SingleInstance &instance, const VarnickRequest &request, int &to
     Presenter::install(std::make_unique<QtPresenter>());
 
     PendingCollaborators pending(Bundle::mainBundle());
+    ApplicationCollaborators built;
     ConsoleSettingsWindow settingsWindow;
     VarnickApplication varnick({Bundle::mainBundle(), UserDefaults::standard(), NotificationQueue::defaultQueue(),
-                                pending, pending, settingsWindow, pending, pending, pending});
+                                pending, built, settingsWindow, built, pending, built});
     CommandChannelServer server(checkMessage, [&varnick](const PlistDictionary &message) {
         const Result<VarnickRequest> later = VarnickRequest::fromMessage(message);
         if (later)

@@ -323,7 +323,8 @@ TEST_F(ProgressWinControllerTest, TheQuestionWithNoJobRunningAnswersTheAlert)
     TestEnvironment::presenter().answerAlerts({AlertAnswer::Alternate});
     EXPECT_EQ(controller.showAlertAndCancelIfNeed(QStringLiteral("msgAbortJobAndQuit")), AlertAnswer::Alternate);
     ASSERT_EQ(TestEnvironment::presenter().alerts().size(), 1u);
-    EXPECT_EQ(TestEnvironment::presenter().alerts()[0].message, QStringLiteral("msgAbortJobAndQuit"));
+    EXPECT_EQ(TestEnvironment::presenter().alerts()[0].message,
+              Bundle::mainBundle().localizedString(QStringLiteral("msgAbortJobAndQuit")));
 }
 
 struct CaptionCase {
