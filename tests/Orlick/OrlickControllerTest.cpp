@@ -168,6 +168,18 @@ TEST_F(OrlickControllerTest, FirstRunTakesTheInitialProductLaterRunsKeepTheChoic
     EXPECT_EQ(defaults().integerForKey("destinations_http_indexDE01"), -1);
 }
 
+TEST_F(OrlickControllerTest, StoredProductBeyondThePopupSelectsNothing)
+{
+    defaults().setObject("selectedProduct_index", 9);
+    const auto launcher = launch();
+    EXPECT_EQ(launcher->ui()._selectingAproductButton->currentIndex(), -1);
+    EXPECT_EQ(launcher->controller.selectedProductCode(), QString());
+    EXPECT_FALSE(launcher->ui()._nextButton->isEnabled());
+
+    emit launcher->ui()._selectingAproductButton->activated(0);
+    EXPECT_EQ(launcher->controller.selectedProductCode(), QStringLiteral("AL01"));
+}
+
 TEST_F(OrlickControllerTest, MenusAreLocalizedWithTheBundleNameFilledIn)
 {
     const auto launcher = launch();
