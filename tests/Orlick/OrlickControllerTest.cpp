@@ -202,7 +202,7 @@ TEST_F(OrlickControllerTest, MenusAreLocalizedWithTheBundleNameFilledIn)
 
 TEST_F(OrlickControllerTest, ShippedLauncherOffersItsEmbeddedProducts)
 {
-    const QString shipped = QString::fromUtf8(ORLICK_SHIPPED_BUNDLE);
+    const QString shipped = TestEnvironment::buildDir() + "/Orlick.app";
     Bundle shippedBundle(shipped);
     const Launcher launcher(shippedBundle, defaults(), scratch.path());
     EXPECT_EQ(launcher.productTitles(), QStringList({"Press X100", "Press X200"}));
