@@ -2,9 +2,8 @@
 
 #include "NotificationCenter.h"
 
+#include <QObject>
 #include <QString>
-
-class QObject;
 
 // The one door through which host code and pane plug-in code post and observe named
 // notifications. A thin, stateless facade over the process-wide notification centre of the

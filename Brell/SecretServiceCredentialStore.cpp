@@ -1,8 +1,7 @@
 #include "SecretServiceCredentialStore.h"
 
+#include "AlertUtil.h"
 #include "RLLocalizedString.h"
-
-#include "Presenter.h"
 
 #include <QDebug>
 
@@ -53,10 +52,8 @@ SecretServiceCredentialStore::SecretServiceCredentialStore(Notice noticeOfFallba
 
 void SecretServiceCredentialStore::showFallbackAlert()
 {
-    AlertSpec alert;
-    alert.title = RLLocalizedString(QStringLiteral("msgNoCredentialStoreTitle"));
-    alert.message = RLLocalizedString(QStringLiteral("msgNoCredentialStore"));
-    Presenter::instance().runAlert(alert);
+    SimpleAlert(RLLocalizedString(QStringLiteral("msgNoCredentialStoreTitle")),
+                RLLocalizedString(QStringLiteral("msgNoCredentialStore")));
 }
 
 void SecretServiceCredentialStore::fallBack(const QString &why)

@@ -3,7 +3,6 @@
 #include "SystemInfo.h"
 
 #include <cmath>
-#include <iterator>
 
 namespace {
 
@@ -19,8 +18,9 @@ constexpr VersionBound versionBounds[] = {
 };
 constexpr int newestVersionCode = 10100;
 
-// The classic form of 10.6.0, the first system without AppleTalk.
-constexpr int snowLeopardGestalt = 0x1060;
+// The classic form of 10.6.0: the first system without AppleTalk, and the first whose applets
+// are application bundles.
+constexpr int version10_6 = 0x1060;
 
 constexpr int noErr = 0;
 
@@ -49,12 +49,12 @@ int osVersionFromGestaltManager()
 
 bool isSystemSupportedAppleTalk()
 {
-    return osVersionFromGestaltManager() < snowLeopardGestalt;
+    return osVersionFromGestaltManager() < version10_6;
 }
 
 bool isDropletApplicationBundle()
 {
-    return osVersionFromGestaltManager() >= snowLeopardGestalt;
+    return osVersionFromGestaltManager() >= version10_6;
 }
 
 int signatureOfThisApplication(QString &signature)

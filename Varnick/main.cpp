@@ -1,14 +1,110 @@
-#include <QAction>
+// The program's main routine: a start with a running instance hands its request over and ends;
+// otherwise it becomes the instance, launches with its documents and runs the event loop.
+#include "ApplicationCollaborators.h"
+#include "Bundle.h"
+#include "CommandChannelServer.h"
+#include "ConsoleSettingsWindow.h"
+#include "NotificationQueue.h"
+#include "PendingCollaborators.h"
+#include "QtPresenter.h"
+#include "SingleInstance.h"
+#include "UserDefaults.h"
+#include "VarnickApplication.h"
+#include "VarnickCommandLine.h"
+#include "VarnickRequest.h"
+
 #include <QApplication>
-#include <QMainWindow>
-#include <QMenuBar>
+#include <QDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+constexpr int exitForwarded = 0;
+constexpr int exitRefused = 1;
+constexpr int exitBadArguments = 2;
+
+QStringList argumentsOf(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+Result<void> checkMessage(const PlistDictionary &message)
+{
+    const Result<VarnickRequest> request = VarnickRequest::fromMessage(message);
+    return request ? Result<void>() : Result<void>::failure(request.error());
+}
+
+// Hands the request to the running instance; answers the exit status when this start is done.
+std::optional<int> handOver(SingleInstance &instance, const VarnickRequest &request, int &toolkitArgc, char **argv)
+{
+    // Handing over needs no display: a start from a terminal or a droplet works without one.
+    QCoreApplication forwarding(toolkitArgc, argv);
+    instance.setChannelName(Bundle::mainBundle().bundleIdentifier());
+    const CommandChannelClient::Outcome forwarded = instance.forward(request.toMessage());
+    switch (forwarded.kind) {
+    case CommandChannelClient::Outcome::Kind::Delivered:
+        return exitForwarded;
+    case CommandChannelClient::Outcome::Kind::Refused:
+        std::fprintf(stderr, "Varnick: the running instance refused the request: %s\n", qPrintable(forwarded.reason));
+        return exitRefused;
+    case CommandChannelClient::Outcome::Kind::NoListener:
+        break;
+    }
+    return std::nullopt;
+}
+
+// Runs this start as the instance: launches with its request and serves later starts.
+int runInstance(SingleInstance &instance, const VarnickRequest &request, int &toolkitArgc, char **argv)
+{
+    QApplication application(toolkitArgc, argv);
+    application.setQuitOnLastWindowClosed(false);
+    Presenter::install(std::make_unique<QtPresenter>());
+
+    PendingCollaborators pending(Bundle::mainBundle());
+    ApplicationCollaborators built;
+    ConsoleSettingsWindow settingsWindow;
+    VarnickApplication varnick({Bundle::mainBundle(), UserDefaults::standard(), NotificationQueue::defaultQueue(),
+                                pending, built, settingsWindow, built, pending, built});
+    CommandChannelServer server(checkMessage, [&varnick](const PlistDictionary &message) {
+        const Result<VarnickRequest> later = VarnickRequest::fromMessage(message);
+        if (later)
+            varnick.receive(later.value());
+    });
+    // A start from now on finds no instance and becomes the next one.
+    QObject::connect(&varnick, &VarnickApplication::terminating, &server, &CommandChannelServer::close);
+    QObject::connect(&varnick, &VarnickApplication::terminating, &application, [] { QCoreApplication::exit(0); },
+                     Qt::QueuedConnection);
+    const Result<void> listening = instance.listen(server);
+    if (!listening)
+        std::fprintf(stderr, "### later starts cannot reach this instance: %s\n", qPrintable(listening.error()));
+
+    // A "drop files" command that starts the instance arrives once launching has finished.
+    const bool isDropCommand = request.kind() == VarnickRequest::Kind::DropFiles;
+    varnick.finishLaunching(isDropCommand ? QStringList() : request.paths());
+    if (isDropCommand)
+        QTimer::singleShot(0, &varnick, [&varnick, &request] { varnick.receive(request); });
+    return application.exec();
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    QMenu *menu = window.menuBar()->addMenu(QStringLiteral("Varnick"));
-    menu->addAction(QStringLiteral("Quit"), &app, &QApplication::quit);
-    window.show();
-    return app.exec();
+    const Result<VarnickRequest> request = VarnickCommandLine::parse(argumentsOf(argc, argv), QDir::currentPath());
+    if (!request) {
+        std::fprintf(stderr, "Varnick: %s\n%s", qPrintable(request.error()), qPrintable(VarnickCommandLine::usage()));
+        return exitBadArguments;
+    }
+    // The documents and options are ours alone: the toolkit is given none of them to interpret.
+    int toolkitArgc = 1;
+    SingleInstance instance;
+    if (const std::optional<int> status = handOver(instance, request.value(), toolkitArgc, argv))
+        return *status;
+    return runInstance(instance, request.value(), toolkitArgc, argv);
 }

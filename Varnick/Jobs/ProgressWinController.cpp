@@ -214,8 +214,14 @@ void ProgressWinController::setServer(std::shared_ptr<TaskMethods> task, int tag
 {
     if (_holdWhileAsking([this, task, tag] { setServer(task, tag); }))
         return;
-    if (tag != 0 || _jobList.empty())
+    if (tag != 0)
         return;
+    if (_jobList.empty()) {
+        // The queue was emptied while the worker started: nothing for it to do.
+        task->exitThread();
+        _callTaskEndNotify();
+        return;
+    }
     _isSending = true;
     _task = std::move(task);
     _task->setJob(_jobList.front());
@@ -323,16 +329,17 @@ void ProgressWinController::_startOneTask()
 
 void ProgressWinController::_closeProgressWindow()
 {
+    // Once per job: a second end report, or one with no job running, changes nothing.
+    if (!_task)
+        return;
     if (_window) {
         if (_window->isMinimized())
             _window->showNormal();
         _saveFrame();
         _window->hide();
     }
-    if (_task) {
-        _task->exitThread();
-        _task.reset();
-    }
+    _task->exitThread();
+    _task.reset();
     if (!_jobList.empty())
         _jobList.pop_front();
     QTimer::singleShot(betweenJobsMs, this, [this] {

@@ -99,6 +99,7 @@ TEST_F(AlertUtilTest, SimpleAlertObjectIsAWarningToBeRunByTheCaller)
 struct AnswerCase {
     const char *title;
     std::function<int()> raise;
+    friend void PrintTo(const AnswerCase &c, std::ostream *os) { *os << c.title; }
 };
 
 class AlertAnswers : public AlertUtilTest, public ::testing::WithParamInterface<AnswerCase> {};

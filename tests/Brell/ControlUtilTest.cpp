@@ -20,6 +20,7 @@ struct SelectCase {
     int fallback;
     bool answer;
     int selected;   // the popup starts on index 1
+    friend void PrintTo(const SelectCase &c, std::ostream *os) { *os << c.title; }
 };
 
 class SelectWithTitle : public ::testing::TestWithParam<SelectCase> {};
@@ -77,6 +78,7 @@ struct CheckBoxCase {
     bool checked;
     bool enabled;
     bool on;
+    friend void PrintTo(const CheckBoxCase &c, std::ostream *os) { *os << c.title; }
 };
 
 class EnabledByCheckBox : public ::testing::TestWithParam<CheckBoxCase> {};

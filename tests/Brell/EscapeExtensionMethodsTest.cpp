@@ -10,6 +10,7 @@ struct EscapeCase {
     const char *title;
     QString text;
     QString escaped;
+    friend void PrintTo(const EscapeCase &c, std::ostream *os) { *os << c.title; }
 };
 
 class ScriptStringEscape : public ::testing::TestWithParam<EscapeCase> {};
@@ -33,6 +34,7 @@ struct UnEscapeCase {
     const char *title;
     QString text;
     QString plain;
+    friend void PrintTo(const UnEscapeCase &c, std::ostream *os) { *os << c.title; }
 };
 
 class ScriptStringUnEscape : public ::testing::TestWithParam<UnEscapeCase> {};

@@ -1,5 +1,6 @@
 #include "NotifyUnit.h"
 
+#include "NotificationNames.h"
 #include "NotifyTestPlugInInterface.h"
 
 #include <QCoreApplication>
@@ -156,18 +157,19 @@ protected:
 
 TEST_F(NotifyUnitPlugInTest, HostAndPlugInHearEachOther)
 {
+    using namespace NotificationNames;
     Recorder host;
-    host.observe("ValueChangFinished_Duplex");
-    plugIn->observe("Duplex", "Paramater");
+    host.observe(valueChangeFinished("Duplex"));
+    plugIn->observe(optionChanged("Duplex"), Key::parameter);
 
-    NotifyUnit::postNotificationName("Duplex", PlistDictionary{{"Paramater", "True"}});
-    plugIn->post("ValueChangFinished_Duplex", PlistDictionary{{"tag", "plug-in"}});
+    NotifyUnit::postNotificationName(optionChanged("Duplex"), PlistDictionary{{Key::parameter, "True"}});
+    plugIn->post(valueChangeFinished("Duplex"), PlistDictionary{{"tag", "plug-in"}});
 
     EXPECT_THAT(plugIn->received(), ElementsAre("Duplex:True"));
     EXPECT_THAT(host.received, ElementsAre("ValueChangFinished_Duplex:plug-in"));
 
     plugIn->stopObserving();
-    NotifyUnit::postNotificationName("Duplex", PlistDictionary{{"Paramater", "False"}});
+    NotifyUnit::postNotificationName(optionChanged("Duplex"), PlistDictionary{{Key::parameter, "False"}});
     EXPECT_THAT(plugIn->received(), ElementsAre("Duplex:True"));
 }
 

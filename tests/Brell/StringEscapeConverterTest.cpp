@@ -13,6 +13,7 @@ struct PairCase {
     QString typed;
     QString stored;     // escape(typed)
     QString shown;      // unEscape(stored)
+    friend void PrintTo(const PairCase &c, std::ostream *os) { *os << c.title; }
 };
 
 class ConverterWalk : public ::testing::TestWithParam<PairCase> {};
@@ -44,6 +45,7 @@ struct StandardCase {
     QString typed;
     QString stored;
     QString shown;
+    friend void PrintTo(const StandardCase &c, std::ostream *os) { *os << c.title; }
 };
 
 class StandardEscapeRule : public ::testing::TestWithParam<StandardCase> {};

@@ -12,6 +12,7 @@ namespace {
 struct LengthCase {
     QString text;
     qsizetype bytes;
+    friend void PrintTo(const LengthCase &c, std::ostream *os) { *os << c.text.toStdString(); }
 };
 
 class LengthByBytes : public ::testing::TestWithParam<LengthCase> {};
@@ -29,6 +30,7 @@ struct BoolCase {
     const char *title;
     PlistValue value;
     bool expected;
+    friend void PrintTo(const BoolCase &c, std::ostream *os) { *os << c.title; }
 };
 
 class BoolValueIfString : public ::testing::TestWithParam<BoolCase> {};
@@ -60,6 +62,7 @@ TEST(ToAllowedForWindows, ReplacesEveryForbiddenCharacter)
 struct SizeCase {
     quint64 bytes;
     const char *text;
+    friend void PrintTo(const SizeCase &c, std::ostream *os) { *os << c.bytes; }
 };
 
 class SizeToStringCases : public ::testing::TestWithParam<SizeCase> {};
@@ -93,6 +96,7 @@ struct FillCase {
     QString format;
     QStringList values;
     QString filled;
+    friend void PrintTo(const FillCase &c, std::ostream *os) { *os << c.title; }
 };
 
 class FillPlaceholders : public ::testing::TestWithParam<FillCase> {};

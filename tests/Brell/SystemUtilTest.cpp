@@ -38,6 +38,7 @@ struct VersionCase {
     double appKit;
     int code;
     bool after10_2, after10_3, after10_4, after10_9, after10_10;
+    friend void PrintTo(const VersionCase &c, std::ostream *os) { *os << "AppKit " << c.appKit; }
 };
 
 class VersionCode : public ::testing::TestWithParam<VersionCase> {};
@@ -70,6 +71,7 @@ struct GestaltCase {
     int gestalt;
     bool appleTalk;
     bool bundleApplets;
+    friend void PrintTo(const GestaltCase &c, std::ostream *os) { *os << "0x" << std::hex << c.gestalt << std::dec; }
 };
 
 class GestaltVersion : public ::testing::TestWithParam<GestaltCase> {};

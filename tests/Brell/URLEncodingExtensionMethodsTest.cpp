@@ -11,6 +11,7 @@ struct EncodeCase {
     QString text;
     StringEncoding encoding;
     QString encoded;
+    friend void PrintTo(const EncodeCase &c, std::ostream *os) { *os << c.title; }
 };
 
 class UrlEncode : public ::testing::TestWithParam<EncodeCase> {};
@@ -39,6 +40,7 @@ struct DecodeCase {
     QString text;
     StringEncoding encoding;
     QString decoded;
+    friend void PrintTo(const DecodeCase &c, std::ostream *os) { *os << c.title; }
 };
 
 class UrlDecode : public ::testing::TestWithParam<DecodeCase> {};

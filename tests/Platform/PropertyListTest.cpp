@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(All, PropertyListBadFile, ::testing::Values(
     BadFileCase{"truncated", xmlPlist("<dict><key>a</key>").left(60), "not a property list"},
     BadFileCase{"binaryGarbage", QByteArray("bplist00\xff\xff\xff\xff", 12), "not a property list"},
     BadFileCase{"wrongType", xmlPlist("<array><string>a</string></array>"), "not a dictionary"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST(PropertyList, MissingFileIsAnError)
 {

@@ -295,12 +295,36 @@ TEST_F(ProgressWinControllerTest, AReportArrivingWhileTheQuestionIsOpenWaitsAndA
     EXPECT_EQ(log->cancelledAfter, std::vector<int>{2});
 }
 
+TEST_F(ProgressWinControllerTest, AQueueEmptiedWhileTheWorkerStartsEndsTheRunAndTheWorker)
+{
+    useTask(TaskScript{1});
+    queue({"/tmp/a.pdf"});
+    start();
+    controller.freeAllJobs();
+    ASSERT_TRUE(waitForEnd());
+    ASSERT_TRUE(waitForWorkers(1));
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(log->jobs.isEmpty());
+}
+
+TEST_F(ProgressWinControllerTest, AnEndReportWithNoJobRunningChangesNothing)
+{
+    useTask(TaskScript{1});
+    queue({"/tmp/a.pdf", "/tmp/b.pdf"});
+    controller.notifyJobState(TaskController::JobEnded);
+    QTest::qWait(300);
+    EXPECT_EQ(controller.jobCount(), 2u);
+    EXPECT_EQ(told, 0);
+    EXPECT_TRUE(log->jobs.isEmpty());
+}
+
 TEST_F(ProgressWinControllerTest, TheQuestionWithNoJobRunningAnswersTheAlert)
 {
     TestEnvironment::presenter().answerAlerts({AlertAnswer::Alternate});
     EXPECT_EQ(controller.showAlertAndCancelIfNeed(QStringLiteral("msgAbortJobAndQuit")), AlertAnswer::Alternate);
     ASSERT_EQ(TestEnvironment::presenter().alerts().size(), 1u);
-    EXPECT_EQ(TestEnvironment::presenter().alerts()[0].message, QStringLiteral("msgAbortJobAndQuit"));
+    EXPECT_EQ(TestEnvironment::presenter().alerts()[0].message,
+              Bundle::mainBundle().localizedString(QStringLiteral("msgAbortJobAndQuit")));
 }
 
 struct CaptionCase {

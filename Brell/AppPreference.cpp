@@ -1,0 +1,455 @@
+#include "AppPreference.h"
+
+#include "ControlUtil.h"
+#include "CredentialStore.h"
+#include "DictionaryUtil.h"
+#include "ProfileFile.h"
+#include "SystemUtil.h"
+
+#include "Bundle.h"
+#include "Directory.h"
+#include "Failure.h"
+#include "PreferredLanguage.h"
+#include "UserDefaults.h"
+
+#include <QComboBox>
+#include <QDebug>
+#include <QDir>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+const QString AppPreference::destinationsHttpKey = QStringLiteral("destinations_http");
+const QString AppPreference::destinationsPapKey = QStringLiteral("destinations_pap");
+const QString AppPreference::appletPathKey = QStringLiteral("Applet path");
+const QString AppPreference::appletScriptKey = QStringLiteral("Applet script");
+const QString AppPreference::localLibraryFolderKey = QStringLiteral("LocalLibraryFolder");
+
+namespace {
+
+const QString favoriteKind = QStringLiteral("favorite");
+const QString favoriteExtension = QStringLiteral("pfj");
+const QString makerFolderName = QStringLiteral("NORVEL");
+const QString defaultLocalLibrary = QStringLiteral("/var/local/Library");
+constexpr unsigned folderMode = 0775;
+constexpr unsigned privateFolderMode = 0700;
+const QSize popupIconSize(16, 16);
+
+// Before system 10.7 the all-users folders lay in Library/Printers.
+bool isBeforeSystem10_7()
+{
+    constexpr int version10_7 = 10070;
+    return osVersionFromAppKitVersion() < version10_7;
+}
+
+// A favorite's name: its file name without the extension.
+QString favoriteNameWithPath(const QString &path)
+{
+    return QFileInfo(path).completeBaseName();
+}
+
+QStringList regularVisibleFiles(const QString &folder, const QString &extension)
+{
+    QStringList paths;
+    for (const QString &path : Directory::sortedEntryPaths(folder)) {
+        const QFileInfo info(path);
+        if (info.isFile() && path.endsWith(u'.' + extension))
+            paths.append(path);
+    }
+    return paths;
+}
+
+} // namespace
+
+AppPreference::Folders AppPreference::Folders::standard(const UserDefaults &defaults)
+{
+    Folders folders;
+    folders.userPreferences = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const PlistValue local = defaults.objectForKey(localLibraryFolderKey);
+    folders.localLibrary = local.isString() ? local.toString() : defaultLocalLibrary;
+    // Without a cache folder (no home) there is no hand-off folder, and saving an applet fails.
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (!cache.isEmpty())
+        folders.appletHandOff = cache + QStringLiteral("/NORVEL/Applet");
+    return folders;
+}
+
+AppPreference::AppPreference(Bundle &bundle, UserDefaults &defaults, CredentialStore &store, Folders folders)
+    : bundle_(bundle), defaults_(defaults), store_(store), folders_(std::move(folders))
+{
+}
+
+AppPreference &AppPreference::sharedInstance()
+{
+    static AppPreference instance(Bundle::mainBundle(), UserDefaults::standard(), CredentialStore::instance(),
+                                  Folders::standard(UserDefaults::standard()));
+    return instance;
+}
+
+QString AppPreference::localized(const QString &key) const
+{
+    return bundle_.localizedString(key);
+}
+
+bool AppPreference::isJapanesePreferred()
+{
+    if (!japanesePreferred_) {
+        // The bundle's preferred localization: the first preferred language it has texts for.
+        japanesePreferred_ = false;
+        for (const QString &language : PreferredLanguage::languages(defaults_)) {
+            const QString base = language.section(u'-', 0, 0);
+            const bool japanese = PreferredLanguage::isJapanese(base);
+            const QString resources = bundle_.resourcePath() + u'/';
+            if (QFileInfo(resources + base + QStringLiteral(".lproj")).isDir()
+                || (japanese && QFileInfo(resources + QStringLiteral("Japanese.lproj")).isDir())) {
+                japanesePreferred_ = japanese;
+                break;
+            }
+        }
+    }
+    return *japanesePreferred_;
+}
+
+// ---- applet hand-off
+
+void AppPreference::makeDroplet(const QString &appletPath, const QString &script)
+{
+    const auto fail = [&]() {
+        qWarning().noquote() << QStringLiteral("##### fail to save applet \"%1\"").arg(appletPath);
+        throw Failure(localized(QStringLiteral("Error")), localized(QStringLiteral("msgFailToSaveApplet")));
+    };
+    const QString maker = bundle_.pathForResource(QStringLiteral("KWWBZ_Quellin"), QStringLiteral("app"));
+    if (maker.isEmpty()) {
+        qWarning().noquote() << QStringLiteral("##### no applet maker in \"%1\"").arg(bundle_.resourcePath());
+        fail();
+    }
+    const QString folder = appletHandOffFolder();
+    if (folder.isEmpty())
+        fail();
+    const QString pathFile = folder + QStringLiteral("/path.txt");
+    const QString scriptFile = folder + QStringLiteral("/Script.txt");
+    if (!writeHandOffFile(pathFile, appletPath) || !writeHandOffFile(scriptFile, script))
+        fail();
+    defaults_.setObject(appletPathKey, pathFile);
+    defaults_.setObject(appletScriptKey, scriptFile);
+    if (!defaults_.synchronize()) {
+        qWarning().noquote() << QStringLiteral("##### fail to synchronize userDefaults");
+        fail();
+    }
+    if (!runAppletMaker(maker, {pathFile, scriptFile}))
+        fail();
+}
+
+// The hand-off folder, created when missing; it must be a real folder of this user's, and only
+// the user may enter it. Empty when it cannot be made so.
+QString AppPreference::appletHandOffFolder() const
+{
+    const QString folder = folders_.appletHandOff;
+    if (folder.isEmpty() || !Directory::makePath(folder, privateFolderMode)) {
+        qWarning().noquote() << QStringLiteral("##### fail to create \"%1\"").arg(folder);
+        return QString();
+    }
+    const QByteArray native = QFile::encodeName(folder);
+    struct stat status {};
+    if (::lstat(native.constData(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid()
+        || ::chmod(native.constData(), privateFolderMode) != 0) {
+        qWarning().noquote() << QStringLiteral("##### \"%1\" is not a private folder of this user").arg(folder);
+        return QString();
+    }
+    return folder;
+}
+
+bool AppPreference::writeHandOffFile(const QString &path, const QString &text) const
+{
+    const QFileInfo existing(path);
+    if (existing.exists() && !existing.isWritable())
+        qWarning().noquote() << QStringLiteral("##### \"%1\" isn't writable").arg(path);
+    const auto bytes = CodePageConverter::encode(text, CodePageConverter::defaultCStringEncoding());
+    QSaveFile file(path);
+    QString error;
+    if (!bytes)
+        error = QStringLiteral("the text cannot be written in the default encoding");
+    else if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit())
+        error = file.errorString();
+    else if (!QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        error = QStringLiteral("cannot make it private");
+    if (error.isEmpty())
+        return true;
+    qWarning().noquote() << QStringLiteral("##### fail to update \"%1\"").arg(path);
+    qWarning().noquote() << QStringLiteral("###Error: %1").arg(error);
+    return false;
+}
+
+// The maker reads the applet path and the script from the two files named by its arguments,
+// writes the applet and exits with 0.
+bool AppPreference::runAppletMaker(const QString &maker, const QStringList &arguments) const
+{
+    const QString program = Bundle(maker).executablePath();
+    if (program.isEmpty() || !QFileInfo(program).isExecutable()) {
+        qWarning().noquote() << QStringLiteral("##### no applet maker program in \"%1\"").arg(maker);
+        return false;
+    }
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start();
+    if (!process.waitForFinished(appletMakerTimeoutMs)) {
+        qWarning().noquote() << QStringLiteral("###Error: applet maker \"%1\": %2").arg(program, process.errorString());
+        process.kill();
+        process.waitForFinished();
+        return false;
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        qWarning().noquote() << QStringLiteral("###Error: applet maker \"%1\" ended with %2")
+                                    .arg(program, QString::number(process.exitCode()));
+        return false;
+    }
+    return true;
+}
+
+// ---- current destination
+
+void AppPreference::setDestinationInfo(const DestinationInfoPtr &info)
+{
+    if (info)
+        _destinationInfo = info;
+}
+
+// ---- per-product information
+
+PlistDictionary AppPreference::informationsWithAppName(const QString &appName) const
+{
+    const QString name = appName.isNull()
+        ? bundle_.objectForInfoDictionaryKey(QStringLiteral("CFBundleName")).toString()
+        : appName;
+    const std::optional<PlistDictionary> all = DictionaryNamed(QStringLiteral("miscellaneous"), &bundle_);
+    const PlistValue entry = all && !name.isEmpty() ? all->value(name) : PlistValue();
+    if (!entry.isDictionary()) {
+        qWarning().noquote() << QStringLiteral("##### fail to retrieve infomations dictionary");
+        return {};
+    }
+    return entry.toDictionary();
+}
+
+QString AppPreference::informationWithAppName(const QString &appName, const QString &key) const
+{
+    const PlistValue value = informationsWithAppName(appName).value(key);
+    return value.isString() ? value.toString() : QString();
+}
+
+QString AppPreference::_productFolderNameWithAppName(const QString &appName) const
+{
+    return informationWithAppName(appName, QStringLiteral("productFolderName"));
+}
+
+QString AppPreference::_subFolderNameWithAppName(const QString &appName) const
+{
+    return informationWithAppName(appName, QStringLiteral("subFolderName"));
+}
+
+QString AppPreference::nbpTypeWithAppName(const QString &appName) const
+{
+    return informationWithAppName(appName, QStringLiteral("nbpType"));
+}
+
+QStringList AppPreference::supportedIotTypesWithAppName(const QString &appName) const
+{
+    return informationsWithAppName(appName).value(QStringLiteral("supportedIotTypes")).toStringList();
+}
+
+QString AppPreference::ppdFileNameWithAppName(const QString &appName) const
+{
+    return informationWithAppName(appName, QStringLiteral("ppdFileName"));
+}
+
+QString AppPreference::panesTreeFileNameWithAppName(const QString &appName) const
+{
+    return informationWithAppName(appName, QStringLiteral("panesTreeFileName"));
+}
+
+QString AppPreference::convertTableFileNameWithAppName(const QString &appName) const
+{
+    return informationWithAppName(appName, QStringLiteral("convertTableFileName"));
+}
+
+QString AppPreference::optionWindowTitleWithAppName(const QString &appName) const
+{
+    const QString suffix = informationWithAppName(appName, QStringLiteral("optionWindowTitleSuffix"));
+    return suffix.isNull() ? QString() : QStringLiteral("VQ Tamsel for ") + suffix;
+}
+
+// ---- profiles
+
+std::optional<PrintOptions> AppPreference::profileDictionaryWithContentsOfFile(const QString &path) const
+{
+    return ProfileFile::read(path);
+}
+
+// ---- folders
+
+// base / area / "NORVEL" / productFolderName / subFolderName / kind. Favorites lie in the user's
+// preferences folder; the other kinds in the all-users Library, or, when there is none, in the
+// user's preferences folder, where nothing is created for them.
+QStringList AppPreference::_subFolderPathArray(const QString &kind, bool create) const
+{
+    const QString product = _productFolderNameWithAppName(QString());
+    const QString sub = _subFolderNameWithAppName(QString());
+    if (product.isEmpty() || sub.isEmpty() || folders_.userPreferences.isEmpty())
+        return {};
+    QString area = folders_.userPreferences;
+    bool creatable = true;
+    if (kind != favoriteKind) {
+        if (folders_.localLibrary.isEmpty())
+            creatable = false;
+        else
+            area = folders_.localLibrary + u'/'
+                + (isBeforeSystem10_7() ? QStringLiteral("Printers") : QStringLiteral("Preferences"));
+    }
+    const QString path = QStringList{area, makerFolderName, product, sub, kind}.join(u'/');
+    if (create && creatable && !QFileInfo::exists(path)) {
+        // The user's own preferences folder is private when it has to be made; the levels of
+        // the system's folders are shared with the group. Errors show at the first write.
+        if (kind == favoriteKind)
+            Directory::makePath(folders_.userPreferences, privateFolderMode);
+        Directory::makePath(path, folderMode);
+    }
+    return {path};
+}
+
+QStringList AppPreference::favoriteFolderPathArray(bool create) const
+{
+    return _subFolderPathArray(favoriteKind, create);
+}
+
+QStringList AppPreference::profileFolderPathArray(bool create) const
+{
+    return _subFolderPathArray(QStringLiteral("profile"), create);
+}
+
+QStringList AppPreference::spotColorFolderPathArray(bool create) const
+{
+    return _subFolderPathArray(QStringLiteral("SpotColor"), create);
+}
+
+QStringList AppPreference::spotColorDataUserFolderPathArray(bool create) const
+{
+    return _subFolderPathArray(QStringLiteral("SpotColorDataUser"), create);
+}
+
+QStringList AppPreference::_pathArrayForOneProfileFolder(const QString &folder) const
+{
+    return regularVisibleFiles(folder, ProfileFile::extension);
+}
+
+QStringList AppPreference::_pathArrayForOneFavoriteFolder(const QString &folder) const
+{
+    const QFileInfo info(folder);
+    if (!info.isDir() || !info.isReadable()) {
+        qWarning().noquote() << QStringLiteral("##### Fail to list \"%1\" (%2)")
+                                    .arg(folder, info.exists() ? QStringLiteral("not a readable folder")
+                                                               : QStringLiteral("no such folder"));
+        return {};
+    }
+    return regularVisibleFiles(folder, favoriteExtension);
+}
+
+QStringList AppPreference::arrayForFavoritePath() const
+{
+    const QStringList folder = favoriteFolderPathArray(true);
+    return folder.isEmpty() ? QStringList() : _pathArrayForOneFavoriteFolder(folder.first());
+}
+
+// ---- popups
+
+void AppPreference::buildFavoritePopup(QComboBox *popup) const
+{
+    popup->clear();
+    popup->setIconSize(popupIconSize);
+    const QFileIconProvider icons;
+    popup->addItem(icons.icon(QFileIconProvider::File), localized(QStringLiteral("DefaultFavorite")), QString(""));
+    const QStringList favorites = arrayForFavoritePath();
+    if (!favorites.isEmpty())
+        popup->insertSeparator(popup->count());
+    for (const QString &path : favorites)
+        popup->addItem(icons.icon(QFileInfo(path)), favoriteNameWithPath(path), path);
+    popup->setCurrentIndex(0);
+}
+
+void AppPreference::buildProfilePopup(QComboBox *popup, const QString &selectTitle) const
+{
+    popup->clear();
+    popup->setIconSize(popupIconSize);
+    popup->addItem(localized(QStringLiteral("none")), QString(""));
+    const QStringList folder = profileFolderPathArray(true);
+    // Asked for their creation only: nothing else in the system makes them.
+    spotColorFolderPathArray(true);
+    spotColorDataUserFolderPathArray(true);
+    const QStringList profiles = folder.isEmpty() ? QStringList() : _pathArrayForOneProfileFolder(folder.first());
+    if (!profiles.isEmpty())
+        popup->insertSeparator(popup->count());
+    const QFileIconProvider icons;
+    for (const QString &path : profiles) {
+        const QFileInfo info(path);
+        if (info.isReadable())
+            popup->addItem(icons.icon(info), info.completeBaseName(), path);
+    }
+    // No item has an empty title but the separator.
+    if (selectTitle.isEmpty())
+        popup->setCurrentIndex(0);
+    else
+        selectWithTitle(popup, selectTitle, 0);
+}
+
+bool AppPreference::buildDestinationInfoListPupup(QComboBox *popup, const DestinationInfoPtr &infoInScript)
+{
+    popup->clear();
+    if (!infoInScript)
+        return false;
+    popup->addItem(infoInScript->popupName(), QVariant::fromValue(infoInScript));
+    setDestinationInfo(infoInScript);
+    popup->setCurrentIndex(0);
+    return false;
+}
+
+// ---- destination lists
+
+Result<void> AppPreference::saveDestinationInfoList(const DestinationInfoList &list, const QString &key)
+{
+    Result<void> outcome;
+    PlistArray stored;
+    for (const DestinationInfoPtr &info : list) {
+        if (!info)
+            continue;
+        // The password goes to the store before the dictionary without it replaces the old one.
+        Result<void> password = info->storePassword(store_);
+        if (!password && outcome)
+            outcome = password;
+        stored.push_back(info->toDictionary());
+    }
+    defaults_.setObject(key, PlistValue(std::move(stored)));
+    Result<void> written = defaults_.synchronize();
+    return written ? outcome : written;
+}
+
+DestinationInfoList AppPreference::destinationInfoListForKey(const QString &key) const
+{
+    DestinationInfoList list;
+    const PlistValue stored = defaults_.objectForKey(key);
+    for (const PlistValue &element : stored.toArray()) {
+        if (DestinationInfoPtr info = DestinationInfo::destinationInfoWithDictionary(element, store_))
+            list.push_back(std::move(info));
+    }
+    return list;
+}
+
+QIcon AppPreference::clasicIcon() const
+{
+    return QIcon(bundle_.pathForResource(QStringLiteral("Classic"), QStringLiteral("png")));
+}

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "DestinationInfo.h"
+#include "PrintOptions.h"
+
+#include "CodePageConverter.h"
+
+#include <QIcon>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+class Bundle;
+class CredentialStore;
+class QComboBox;
+class UserDefaults;
+
+using DestinationInfoList = std::vector<DestinationInfoPtr>;
+
+// The preferences object of the application: the per-product facts of the product build (the
+// resource "miscellaneous"), the folders of favorites, profiles and spot-colour data, the
+// destination lists in the user defaults, profile files (".cps"), the profile, favorite and
+// destination popups of the settings window, and the hand-off of a finished applet script to
+// the applet maker. Main thread only.
+class AppPreference {
+public:
+    // Where the folders of the system lie on this platform.
+    struct Folders {
+        // The user's preferences folder (the user's Library/Preferences): favorites go below it.
+        QString userPreferences;
+        // The Library folder shared by all users (profiles, spot-colour data); empty when there
+        // is none, and the user's preferences folder then stands in (nothing is created).
+        QString localLibrary;
+        // A folder of the user's own for the applet maker's hand-off files.
+        QString appletHandOff;
+
+        // $XDG_CONFIG_HOME; the defaults key "LocalLibraryFolder" (else "/var/local/Library");
+        // $XDG_CACHE_HOME/NORVEL/Applet.
+        static Folders standard(const UserDefaults &defaults);
+    };
+
+    // Defaults keys.
+    static const QString destinationsHttpKey;   // "destinations_http"
+    static const QString destinationsPapKey;    // "destinations_pap"
+    static const QString appletPathKey;         // "Applet path"
+    static const QString appletScriptKey;       // "Applet script"
+    static const QString localLibraryFolderKey; // "LocalLibraryFolder"
+
+    // The applet maker builds one applet from two small files; longer means it hangs.
+    static constexpr int appletMakerTimeoutMs = 120 * 1000;
+
+    AppPreference(Bundle &bundle, UserDefaults &defaults, CredentialStore &store, Folders folders);
+    // The one instance, over the main bundle, the standard defaults and the process's credential
+    // store; created on first use.
+    static AppPreference &sharedInstance();
+
+    // Job tickets, HTTP commands and replies, and the first try for profile files.
+    StringEncoding stringEncodingForServer() const { return StringEncoding::UTF8; }
+    // Whether the first of the bundle's preferred localizations is Japanese; computed once.
+    bool isJapanesePreferred();
+    // The device type written into and expected from favorite files.
+    int destinationIotType() const { return 13; }
+
+    // Writes "path.txt" (the applet path) and "Script.txt" (the script) into the hand-off
+    // folder, names them in the defaults keys "Applet path" and "Applet script", and runs the
+    // applet maker of the resources ("KWWBZ_Quellin.app") with the two paths as its arguments,
+    // waiting for it to end. Raises Failure("Error", "msgFailToSaveApplet", both localized) when
+    // the maker is missing, a file or the defaults cannot be written, or the maker fails.
+    void makeDroplet(const QString &appletPath, const QString &script);
+
+    // The destination selected in the settings window: a shared reference, not a copy; a null
+    // pointer is ignored.
+    void setDestinationInfo(const DestinationInfoPtr &info);
+    DestinationInfoPtr getDestinationInfo() const { return _destinationInfo; }
+
+    // Per-product information of the application (a null name: this application's bundle name,
+    // CFBundleName); a null answer when the application's entry or the value is missing.
+    QString nbpTypeWithAppName(const QString &appName = QString()) const;
+    QStringList supportedIotTypesWithAppName(const QString &appName = QString()) const;
+    QString ppdFileNameWithAppName(const QString &appName = QString()) const;
+    QString panesTreeFileNameWithAppName(const QString &appName = QString()) const;
+    QString convertTableFileNameWithAppName(const QString &appName = QString()) const;
+    // "VQ Tamsel for " followed by the product's optionWindowTitleSuffix.
+    QString optionWindowTitleWithAppName(const QString &appName = QString()) const;
+
+    // The profile file as option settings (ProfileFile::read, which raises Failure("File not
+    // found", ...) when there is no file).
+    std::optional<PrintOptions> profileDictionaryWithContentsOfFile(const QString &path) const;
+
+    // One-element lists of the folder paths; `create` creates missing folders (mode 0775).
+    QStringList favoriteFolderPathArray(bool create) const;
+    QStringList profileFolderPathArray(bool create) const;
+    QStringList spotColorFolderPathArray(bool create) const;
+    QStringList spotColorDataUserFolderPathArray(bool create) const;
+    // The favorite files (".pfj") of the favorite folder, created when missing.
+    QStringList arrayForFavoritePath() const;
+
+    // Popups: each item carries its represented object as item data (a path string, or the
+    // DestinationInfoPtr of the destination popup).
+    void buildFavoritePopup(QComboBox *popup) const;
+    void buildProfilePopup(QComboBox *popup, const QString &selectTitle) const;
+    // Holds exactly the given destination (made current) or nothing; answers whether building
+    // failed, so the caller applies the selection on false.
+    bool buildDestinationInfoListPupup(QComboBox *popup, const DestinationInfoPtr &infoInScript);
+
+    // Stores the list's dictionaries (passwords into the credential store) under the key and
+    // writes the defaults to disk; a failure of either is reported.
+    Result<void> saveDestinationInfoList(const DestinationInfoList &list, const QString &key);
+    // The records of the list stored under the key; empty when there is none.
+    DestinationInfoList destinationInfoListForKey(const QString &key) const;
+
+    // The image resource "Classic".
+    QIcon clasicIcon() const;
+
+private:
+    QString _productFolderNameWithAppName(const QString &appName) const;
+    QString _subFolderNameWithAppName(const QString &appName) const;
+    PlistDictionary informationsWithAppName(const QString &appName) const;
+    QString informationWithAppName(const QString &appName, const QString &key) const;
+    QStringList _subFolderPathArray(const QString &kind, bool create) const;
+    QStringList _pathArrayForOneProfileFolder(const QString &folder) const;
+    QStringList _pathArrayForOneFavoriteFolder(const QString &folder) const;
+    QString localized(const QString &key) const;
+    QString appletHandOffFolder() const;
+    bool writeHandOffFile(const QString &path, const QString &text) const;
+    bool runAppletMaker(const QString &maker, const QStringList &arguments) const;
+
+    Bundle &bundle_;
+    UserDefaults &defaults_;
+    CredentialStore &store_;
+    Folders folders_;
+    DestinationInfoPtr _destinationInfo;
+    std::optional<bool> japanesePreferred_;
+};

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "PrintOrderTableDelegate.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QDialog;
+class QPushButton;
+class QTableView;
+
+namespace Ui {
+class PrintOrder;
+}
+
+// The print-order window: the documents to print one after another in a table (name, date,
+// type, size, folder), which the user reorders (buttons, dragging, sorting by a column), adds to
+// and removes from, then confirms or cancels. The settings window and the launcher open it
+// modally over their list of paths and, on OK, take the edited list back. The window comes from
+// the interface file "PrintOrder"; it is loaded on the first opening. Main thread.
+class PrintOrderWinController : public QObject {
+    Q_OBJECT
+public:
+    // Result codes of the window.
+    static constexpr int okCode = 1;
+    static constexpr int cancelCode = 0;
+    static constexpr int minimumWidth = 500;
+    static constexpr int minimumHeight = 300;
+
+    PrintOrderWinController();
+    ~PrintOrderWinController() override;
+    // The one window of the process, created on first use.
+    static PrintOrderWinController &sharedInstance();
+
+    // The user's actions.
+    void tableViewSelectionDidChange();
+    void clickedDown();
+    void clickedUp();
+    void clickedDelete();
+    void clickedAdd();
+    void clickedOK();
+    void clickedCancel();
+
+    // The paths of the rows in row order; nothing before a list was first given. Between the
+    // end of one opening and the next the rows stay as the user left them, so the callback
+    // reads the confirmed order here.
+    std::optional<QStringList> editedFilePathArray() const;
+    // Shows the window modally over the paths (through the presenter) and returns when the user
+    // has pressed OK or Cancel; the callback then gets 1 for OK, 0 for Cancel.
+    void modalWindow(std::function<void(int)> didEndSelector, const QStringList &filePathArray);
+
+    // The window, loaded when it is first asked for.
+    QDialog *window();
+
+protected:
+    // The forward-delete key deletes the selected rows; other keys go their way.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void _invokeParentDidEndSelector(int code);
+    void windowDidLoad();
+    void _updateEnabledStates();
+    void reloadDeselected();
+    std::vector<int> selectedRows() const;
+    void moveSelectedRow(int offset);
+
+    std::unique_ptr<QDialog> _window;
+    std::unique_ptr<Ui::PrintOrder> ui_;
+    QPushButton *_okButton = nullptr;
+    QPushButton *_cancelButton = nullptr;
+    QPushButton *_addButton = nullptr;
+    QPushButton *_deleteButton = nullptr;
+    QPushButton *_upButton = nullptr;
+    QPushButton *_downButton = nullptr;
+    QTableView *_orderTable = nullptr;
+    std::function<void(int)> _parentDidEndSelector;
+    bool _isModalWindow = false;
+    std::vector<PrintOrderRow> _itemsArray;
+    bool hasList_ = false;
+    PrintOrderTableDelegate *_printOrderTableDelegate;
+};

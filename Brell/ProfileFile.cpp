@@ -1,0 +1,71 @@
+#include "ProfileFile.h"
+
+#include "CodePageConverter.h"
+#include "Failure.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+
+const QString ProfileFile::extension = QStringLiteral("cps");
+
+namespace {
+
+void reportUnreadable(const QString &path, const QString &error)
+{
+    qWarning().noquote() << QStringLiteral("##### fail to read \"%1\" (encoding=%2, error=%3)")
+                                .arg(QFileInfo(path).fileName(), QString::number(unsigned(StringEncoding::UTF8)), error);
+}
+
+} // namespace
+
+std::optional<PrintOptions> ProfileFile::read(const QString &path)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    if (!QFileInfo::exists(path))
+        throw Failure(QStringLiteral("File not found"), QStringLiteral("%1 not found").arg(path));
+    QFile file(path);
+    if (file.size() > maximumFileSize) {
+        reportUnreadable(path, QStringLiteral("larger than %1 bytes").arg(maximumFileSize));
+        return std::nullopt;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        reportUnreadable(path, file.errorString());
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.read(maximumFileSize + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > maximumFileSize) {
+        reportUnreadable(path, file.error() != QFileDevice::NoError ? file.errorString()
+                                                                     : QStringLiteral("file grew while read"));
+        return std::nullopt;
+    }
+    std::optional<QString> text = CodePageConverter::decode(bytes, StringEncoding::UTF8);
+    if (!text)
+        text = CodePageConverter::decode(bytes, StringEncoding::DOSLatin1);
+    if (!text) {
+        reportUnreadable(path, QStringLiteral("not UTF-8 nor code page 850 text"));
+        return std::nullopt;
+    }
+    return parse(*text);
+}
+
+PrintOptions ProfileFile::parse(const QString &text)
+{
+    QString lines = text;
+    if (lines.startsWith(QChar(0xFEFF)))
+        lines.remove(0, 1);
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lines.replace(u'\r', u'\n');
+    PrintOptions settings;
+    for (const QString &rawLine : lines.split(u'\n')) {
+        qsizetype start = 0;
+        while (start < rawLine.size() && rawLine.at(start).isSpace())
+            ++start;
+        const qsizetype equals = rawLine.indexOf(u'=', start);
+        if (equals <= start)
+            continue;
+        settings.set(rawLine.mid(start, equals - start), rawLine.mid(equals + 1));
+    }
+    return settings;
+}

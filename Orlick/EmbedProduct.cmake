@@ -1,0 +1,18 @@
+# cmake -DSOURCE=<Varnick.app> -DDESTINATION=<.../VQ Tamsel for PRODUCT.app> -DPRODUCT=<PRODUCT>
+#       -P EmbedProduct.cmake
+#
+# Copies the built Varnick.app as one product's application and gives the copy the bundle
+# identifier of its own product (com.norvel.varnick.PRODUCT): each product's Varnick then keeps
+# its own user defaults and its own command channel, so documents handed to one product never
+# reach another product's running Varnick.
+file(COPY ${SOURCE}/ DESTINATION ${DESTINATION})
+set(info ${DESTINATION}/Contents/Info.plist)
+file(READ ${info} plist)
+string(REGEX MATCH "<key>CFBundleIdentifier</key>[ \t\r\n]*<string>([^<]*)</string>" entry "${plist}")
+if(NOT entry)
+  message(FATAL_ERROR "${info} names no CFBundleIdentifier")
+endif()
+string(MAKE_C_IDENTIFIER "${PRODUCT}" suffix)
+string(REPLACE "<string>${CMAKE_MATCH_1}</string>" "<string>${CMAKE_MATCH_1}.${suffix}</string>" replaced "${entry}")
+string(REPLACE "${entry}" "${replaced}" plist "${plist}")
+file(WRITE ${info} "${plist}")

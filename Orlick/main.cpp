@@ -1,0 +1,42 @@
+// The launcher's entry: it loads the launcher window, makes its controller, takes the documents
+// the launcher was opened with (relative paths made absolute, so that none reads as an option of
+// the product's Varnick) and runs the event loop until the window closes or a hand-over succeeds.
+#include "OrlickAppDelegate.h"
+#include "OrlickController.h"
+
+#include "AppPreference.h"
+#include "Bundle.h"
+#include "PrintOrderWinController.h"
+#include "UserDefaults.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QTimer>
+
+namespace {
+
+QStringList documentsOfLaunch(const QStringList &arguments)
+{
+    QStringList documents;
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        documents.append(QFileInfo(arguments[i]).absoluteFilePath());
+    return documents;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    OrlickAppDelegate appDelegate;
+    OrlickController controller(appDelegate, Bundle::mainBundle(), UserDefaults::standard(),
+                                AppPreference::sharedInstance(), PrintOrderWinController::sharedInstance());
+    QObject::connect(&controller, &OrlickController::shouldTerminate, &app, &QApplication::quit, Qt::QueuedConnection);
+    controller.applicationWillFinishLaunching();
+    controller.awakeFromNib();
+    appDelegate.window()->show();
+    const QStringList documents = documentsOfLaunch(QApplication::arguments());
+    if (!documents.isEmpty())
+        QTimer::singleShot(0, &controller, [&controller, documents] { controller.application(qApp, documents); });
+    return app.exec();
+}

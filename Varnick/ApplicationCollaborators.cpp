@@ -1,0 +1,33 @@
+#include "ApplicationCollaborators.h"
+
+#include "AppFileType.h"
+#include "AppPreference.h"
+#include "PrintOptionConverter.h"
+#include "ProgressWinController.h"
+
+ApplicationCollaborators::ApplicationCollaborators()
+{
+    // The convert table is the product's: its name comes from the per-product information.
+    PrintOptionConverter::setSharedTableNameSource(
+        [] { return AppPreference::sharedInstance().convertTableFileNameWithAppName(); });
+}
+
+void ApplicationCollaborators::loadFileTypePlugIns()
+{
+    AppFileType::sharedInstance().loadFileTypePlugIns();
+}
+
+bool ApplicationCollaborators::isSending() const
+{
+    return ProgressWinController::sharedInstance()->isSending();
+}
+
+int ApplicationCollaborators::showAlertAndCancelIfNeed(const QString &messageKey)
+{
+    return ProgressWinController::sharedInstance()->showAlertAndCancelIfNeed(messageKey);
+}
+
+QStringList ApplicationCollaborators::profileFolderPathArray(bool create)
+{
+    return AppPreference::sharedInstance().profileFolderPathArray(create);
+}

@@ -1,0 +1,305 @@
+#include "CommandChannelClient.h"
+#include "CommandChannelFolder.h"
+#include "CommandChannelFrame.h"
+#include "CommandChannelServer.h"
+#include "PropertyList.h"
+
+#include <QCoreApplication>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <thread>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using Kind = CommandChannelClient::Outcome::Kind;
+
+// Runs the blocking work on a thread of its own while the main thread's event loop serves the
+// channel, as a second start and the running instance do.
+template <typename Work>
+auto whileServing(Work work)
+{
+    std::future<decltype(work())> result = std::async(std::launch::async, work);
+    QElapsedTimer clock;
+    clock.start();
+    while (result.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready && clock.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return result.get();
+}
+
+void drainEvents()
+{
+    QEventLoop loop;
+    QTimer::singleShot(20, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Connects without the client's checks and sends raw bytes; answers what came back.
+QByteArray sendRaw(const QString &socketPath, const QByteArray &bytes)
+{
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(socketPath);
+    memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    QByteArray answer;
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0) {
+        ::send(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL);
+        char buffer[1024];
+        ssize_t n;
+        while ((n = recv(fd, buffer, sizeof buffer, 0)) > 0)
+            answer.append(buffer, n);
+    }
+    close(fd);
+    return answer;
+}
+
+PlistDictionary replyOf(const QByteArray &bytes)
+{
+    CommandChannelFrame::Reader reader;
+    reader.append(bytes);
+    std::optional<Result<PlistDictionary>> reply = reader.next();
+    return reply && *reply ? reply->value() : PlistDictionary();
+}
+
+QByteArray frameOf(const QByteArray &payload)
+{
+    QByteArray frame(4, '\0');
+    const quint32 n = quint32(payload.size());
+    frame[0] = char(n >> 24), frame[1] = char(n >> 16), frame[2] = char(n >> 8), frame[3] = char(n);
+    return frame + payload;
+}
+
+class CommandChannel : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        socketPath = folder.path() + "/test.socket";
+        ASSERT_TRUE(server.listen(socketPath).ok());
+    }
+
+    Result<void> check(const PlistDictionary &message)
+    {
+        checked.push_back(message);
+        if (message.value("refuse").boolValue())
+            return Result<void>::failure("refused by the checker");
+        return {};
+    }
+
+    QTemporaryDir folder;   // mode 0700, as the channel requires
+    QString socketPath;
+    std::vector<PlistDictionary> checked;
+    std::vector<PlistDictionary> received;
+    CommandChannelServer server{[this](const PlistDictionary &m) { return check(m); },
+                                [this](const PlistDictionary &m) { received.push_back(m); }};
+};
+
+TEST_F(CommandChannel, DeliversOneMessageAfterAnsweringItsSender)
+{
+    const PlistDictionary message{{"command", "open"}, {"paths", PlistArray{PlistValue("/a b.pdf"), PlistValue("/é.ps")}}};
+    const CommandChannelClient::Outcome outcome = whileServing([&] { return CommandChannelClient::send(socketPath, message); });
+    EXPECT_EQ(outcome.kind, Kind::Delivered) << outcome.reason.toStdString();
+    drainEvents();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0], message);
+    EXPECT_EQ(received[0].keys(), (QStringList{"command", "paths"}));
+}
+
+TEST_F(CommandChannel, MessageTheCheckerRefusesIsNotDelivered)
+{
+    const CommandChannelClient::Outcome outcome =
+        whileServing([&] { return CommandChannelClient::send(socketPath, {{"refuse", true}}); });
+    EXPECT_EQ(outcome.kind, Kind::Refused);
+    EXPECT_EQ(outcome.reason, "refused by the checker");
+    drainEvents();
+    EXPECT_EQ(checked.size(), 1u);
+    EXPECT_TRUE(received.empty());
+}
+
+struct BadMessage {
+    const char *name;
+    QByteArray bytes;
+};
+
+class CommandChannelBadMessage : public CommandChannel, public ::testing::WithParamInterface<BadMessage> {};
+
+TEST_P(CommandChannelBadMessage, IsRefusedWithAReasonAndNeverChecked)
+{
+    const QByteArray answer = whileServing([&] { return sendRaw(socketPath, GetParam().bytes); });
+    const PlistDictionary reply = replyOf(answer);
+    EXPECT_TRUE(reply.contains("accepted"));
+    EXPECT_FALSE(reply.value("accepted").boolValue());
+    EXPECT_FALSE(reply.value("reason").toString().isEmpty());
+    drainEvents();
+    EXPECT_TRUE(checked.empty());
+    EXPECT_TRUE(received.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, CommandChannelBadMessage,
+    ::testing::Values(
+        BadMessage{"NotAPropertyList", frameOf("open /etc/passwd")},
+        BadMessage{"TruncatedXml", frameOf("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>command</key>")},
+        BadMessage{"ArrayRoot", frameOf(PropertyList::toData(PlistValue(PlistArray{PlistValue("open")})))},
+        BadMessage{"LengthAboveTheLimit", QByteArray("\x7f\xff\xff\xff", 4) + QByteArray(64, 'x')}),
+    [](const ::testing::TestParamInfo<BadMessage> &row) { return std::string(row.param.name); });
+
+TEST_F(CommandChannel, PeerOfAnotherUserIsCutOffUnread)
+{
+    server.acceptOnlyUser(geteuid() + 1);
+    const CommandChannelClient::Outcome outcome =
+        whileServing([&] { return CommandChannelClient::send(socketPath, {{"command", "open"}}); });
+    EXPECT_EQ(outcome.kind, Kind::Refused);
+    drainEvents();
+    EXPECT_TRUE(checked.empty());
+    EXPECT_TRUE(received.empty());
+}
+
+// With root's rights a real process of another user connects (the folder is opened up for it
+// after the server has checked it); the kernel's credentials, not the folder, refuse it.
+TEST_F(CommandChannel, RealProcessOfAnotherUserIsRefused)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to run a process as another user";
+    ASSERT_EQ(chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(socketPath).constData(), 0777), 0);
+    const QByteArray frame = CommandChannelFrame::encode({{"command", "open"}});
+    const QByteArray path = QFile::encodeName(socketPath);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(3);
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0)
+            _exit(4);
+        ::send(fd, frame.constData(), size_t(frame.size()), MSG_NOSIGNAL);
+        char byte;
+        _exit(recv(fd, &byte, 1, 0) > 0 ? 1 : 0);   // 0: cut off without an answer
+    }
+    ASSERT_GT(child, 0);
+    const int status = whileServing([child] {
+        int s = 0;
+        waitpid(child, &s, 0);
+        return s;
+    });
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    drainEvents();
+    EXPECT_TRUE(checked.empty());
+    EXPECT_TRUE(received.empty());
+}
+
+TEST(CommandChannelClient, FindsNoListenerWhereNoneOrAStaleSocketIs)
+{
+    QTemporaryDir folder;
+    const QString missing = folder.path() + "/none.socket";
+    EXPECT_EQ(CommandChannelClient::send(missing, {}).kind, Kind::NoListener);
+
+    // A socket file left behind by an instance that is gone.
+    const QString stale = folder.path() + "/stale.socket";
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(stale);
+    memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    close(fd);
+    EXPECT_EQ(CommandChannelClient::send(stale, {}).kind, Kind::NoListener);
+
+    CommandChannelServer server([](const PlistDictionary &) { return Result<void>(); }, [](const PlistDictionary &) {});
+    EXPECT_TRUE(server.listen(stale).ok());
+}
+
+TEST(CommandChannelServer, RefusesToListenInAFolderOthersCanEnter)
+{
+    QTemporaryDir folder;
+    ASSERT_EQ(chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
+    CommandChannelServer server([](const PlistDictionary &) { return Result<void>(); }, [](const PlistDictionary &) {});
+    const Result<void> listening = server.listen(folder.path() + "/x.socket");
+    EXPECT_FALSE(listening.ok());
+    EXPECT_NE(listening.error().indexOf("open to other users"), -1) << listening.error().toStdString();
+}
+
+// The private folder, as each kind of thing already standing at its path is met.
+struct FolderCase {
+    const char *name;
+    std::function<void(const QString &path)> prepare;
+    bool accepted;
+    const char *reason;
+};
+
+class CommandChannelFolderCheck : public ::testing::TestWithParam<FolderCase> {};
+
+TEST_P(CommandChannelFolderCheck, AcceptsOnlyAPrivateFolderOfTheUser)
+{
+    QTemporaryDir parent;
+    const QString path = parent.path() + "/channels";
+    GetParam().prepare(path);
+    qputenv(CommandChannelFolder::overrideVariable, QFile::encodeName(path));
+    const Result<QString> folder = CommandChannelFolder::privateFolder();
+    qunsetenv(CommandChannelFolder::overrideVariable);
+    ASSERT_EQ(folder.ok(), GetParam().accepted) << (folder.ok() ? folder.value() : folder.error()).toStdString();
+    if (folder.ok()) {
+        struct stat info {};
+        ASSERT_EQ(lstat(QFile::encodeName(path).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
+        EXPECT_EQ(folder.value(), path);
+    } else {
+        EXPECT_NE(folder.error().indexOf(GetParam().reason), -1) << folder.error().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, CommandChannelFolderCheck,
+    ::testing::Values(
+        FolderCase{"Missing", [](const QString &) {}, true, ""},
+        FolderCase{"PrivateAlready", [](const QString &p) { mkdir(QFile::encodeName(p).constData(), 0700); }, true, ""},
+        FolderCase{"OpenToOthers", [](const QString &p) {
+                       mkdir(QFile::encodeName(p).constData(), 0700);
+                       chmod(QFile::encodeName(p).constData(), 0711);
+                   }, false, "open to other users"},
+        FolderCase{"LinkToAPrivateFolder", [](const QString &p) {
+                       const QByteArray target = QFile::encodeName(p + "-target");
+                       mkdir(target.constData(), 0700);
+                       symlink(target.constData(), QFile::encodeName(p).constData());
+                   }, false, "is not a folder"},
+        FolderCase{"PlainFile", [](const QString &p) {
+                       QFile f(p);
+                       f.open(QIODevice::WriteOnly);
+                   }, false, "is not a folder"},
+        FolderCase{"OwnedByAnotherUser", [](const QString &p) {
+                       mkdir(QFile::encodeName(p).constData(), 0700);
+                       if (geteuid() == 0 && chown(QFile::encodeName(p).constData(), 65534, 65534) != 0)
+                           ADD_FAILURE() << "chown";
+                   }, geteuid() != 0, "belongs to another user"}),
+    [](const ::testing::TestParamInfo<FolderCase> &row) { return std::string(row.param.name); });
+
+TEST(CommandChannelFolder, SocketPathRefusesNamesThatLeaveTheFolder)
+{
+    QTemporaryDir folder;
+    qputenv(CommandChannelFolder::overrideVariable, QFile::encodeName(folder.path()));
+    EXPECT_EQ(CommandChannelFolder::socketPath("com.norvel.varnick").value(), folder.path() + "/com.norvel.varnick.socket");
+    EXPECT_FALSE(CommandChannelFolder::socketPath("../elsewhere").ok());
+    EXPECT_FALSE(CommandChannelFolder::socketPath("").ok());
+    qunsetenv(CommandChannelFolder::overrideVariable);
+}
+
+} // namespace

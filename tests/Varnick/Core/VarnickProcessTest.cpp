@@ -1,0 +1,183 @@
+// Real Varnick processes: the first start is the instance, later starts hand their requests to
+// it over the command channel and end.
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int startTimeoutMs = 20000;
+
+class VarnickProcess : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QFileInfo::exists(program())) << program().toStdString();
+        for (const char *name : {"a.pdf", "b c.ps"}) {
+            documents.append(scratch.path() + "/" + name);
+            QFile(documents.last()).open(QIODevice::WriteOnly);
+        }
+        QDir().mkpath(scratch.path() + "/folder");
+    }
+
+    void TearDown() override
+    {
+        for (const std::unique_ptr<QProcess> &process : processes) {
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(5000);
+            }
+        }
+    }
+
+    static QString program() { return QStringLiteral(VARNICK_PROGRAM); }
+    QString socketPath() const { return scratch.path() + "/channel/com.norvel.varnick.socket"; }
+
+    enum class Display { Offscreen, None };
+
+    QProcess &start(const QStringList &arguments, Display display = Display::Offscreen)
+    {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("DISPLAY");
+        environment.remove("WAYLAND_DISPLAY");
+        if (display == Display::Offscreen)
+            environment.insert("QT_QPA_PLATFORM", "offscreen");
+        else
+            environment.remove("QT_QPA_PLATFORM");
+        environment.insert("VARNICK_CHANNEL_DIR", scratch.path() + "/channel");
+        environment.insert("VARNICK_DEFAULTS_DIR", scratch.path() + "/defaults");
+        environment.remove("VARNICK_MAIN_BUNDLE");
+        process->setProcessEnvironment(environment);
+        process->setWorkingDirectory(scratch.path());
+        process->start(program(), arguments);
+        EXPECT_TRUE(process->waitForStarted(startTimeoutMs));
+        processes.push_back(std::move(process));
+        return *processes.back();
+    }
+
+    // Starts the instance and waits until it listens.
+    QProcess &startInstance(const QStringList &arguments = {})
+    {
+        QProcess &instance = start(arguments);
+        QElapsedTimer clock;
+        clock.start();
+        while (!QFileInfo::exists(socketPath()) && clock.elapsed() < startTimeoutMs)
+            QThread::msleep(20);
+        EXPECT_TRUE(QFileInfo::exists(socketPath()));
+        return instance;
+    }
+
+    // Collects what the process writes until the text appears (or time is up).
+    static QString outputUntil(QProcess &process, const QString &text, QString *collected)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!collected->contains(text) && clock.elapsed() < startTimeoutMs) {
+            process.waitForReadyRead(100);
+            *collected += QString::fromLocal8Bit(process.readAllStandardOutput());
+        }
+        return *collected;
+    }
+
+    static void expectForwarded(QProcess &later)
+    {
+        ASSERT_TRUE(later.waitForFinished(startTimeoutMs));
+        EXPECT_EQ(later.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(later.exitCode(), 0) << later.readAllStandardError().toStdString();
+    }
+
+    QTemporaryDir scratch;
+    QStringList documents;
+    std::vector<std::unique_ptr<QProcess>> processes;
+};
+
+TEST_F(VarnickProcess, SecondStartForwardsItsPathsToTheRunningInstanceAndExits)
+{
+    QProcess &instance = startInstance();
+    // Relative to the second start's folder; handing over needs no display.
+    expectForwarded(start({"a.pdf", "b c.ps"}, Display::None));
+
+    QString output;
+    outputUntil(instance, documents[1], &output);
+    EXPECT_TRUE(output.contains("### run of 2 documents\n### document " + documents[0] + "\n### document " + documents[1] + "\n"))
+        << output.toStdString();
+    // Opened on an already running application: it does not quit after the run.
+    EXPECT_FALSE(instance.waitForFinished(500));
+}
+
+TEST_F(VarnickProcess, DropCommandIsForwardedWithItsArguments)
+{
+    QProcess &instance = startInstance();
+    expectForwarded(start({"--drop-files", "--printer", "1\t10.0.0.5\tPress", "--applyToAllFiles", "--currentTab", "0", "a.pdf"}));
+
+    QString output;
+    outputUntil(instance, "### script arguments", &output);
+    outputUntil(instance, "\n", &output);
+    EXPECT_TRUE(output.contains("### document " + documents[0] + "\n")) << output.toStdString();
+    EXPECT_TRUE(output.contains("### script arguments filePathList toPrinter isSameSettingForNext\n")) << output.toStdString();
+    // The command arrived before the instance was ever deactivated: it quits after the run.
+    ASSERT_TRUE(instance.waitForFinished(startTimeoutMs));
+    EXPECT_EQ(instance.exitCode(), 0);
+}
+
+// The instance shows the folder alert (and waits in it); a later start's documents still arrive
+// and make a run of their own: nothing of the refused command joined it.
+TEST_F(VarnickProcess, DropCommandWithAFolderAsItsSecondPathChangesNothingButTheAlert)
+{
+    QProcess &instance = startInstance();
+    expectForwarded(start({"--drop-files", "--printer", "1\t10.0.0.5\tPress", "--profile", "Gloss", "a.pdf", "folder"}));
+    QThread::msleep(300);
+    expectForwarded(start({"b c.ps"}));
+
+    QString output;
+    outputUntil(instance, documents[1] + "\n", &output);
+    EXPECT_TRUE(output.contains("### run of 1 documents\n### document " + documents[1] + "\n")) << output.toStdString();
+    EXPECT_FALSE(output.contains(documents[0])) << output.toStdString();
+    EXPECT_FALSE(output.contains("### script arguments")) << output.toStdString();
+}
+
+TEST_F(VarnickProcess, DocumentsAtLaunchMakeTheInstanceQuitAfterTheirRun)
+{
+    QProcess &instance = start({documents[0]});
+    ASSERT_TRUE(instance.waitForFinished(startTimeoutMs));
+    EXPECT_EQ(instance.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(instance.exitCode(), 0);
+    EXPECT_TRUE(QString::fromLocal8Bit(instance.readAllStandardOutput()).contains("### document " + documents[0]));
+    EXPECT_FALSE(QFileInfo::exists(socketPath()));
+}
+
+TEST_F(VarnickProcess, BadArgumentsAreRefusedWithStatusTwo)
+{
+    QProcess &bad = start({"--printer", "P", "a.pdf"});
+    ASSERT_TRUE(bad.waitForFinished(startTimeoutMs));
+    EXPECT_EQ(bad.exitCode(), 2);
+    const QString error = QString::fromLocal8Bit(bad.readAllStandardError());
+    EXPECT_TRUE(error.contains("Varnick: --printer belongs to --drop-files\nusage: Varnick")) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(scratch.path() + "/channel"));   // no instance was started
+}
+
+TEST_F(VarnickProcess, OfTwoStartsAtOnceOneBecomesTheInstance)
+{
+    QProcess &first = start({});
+    QProcess &second = start({});
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < startTimeoutMs && !first.waitForFinished(10) && !second.waitForFinished(10)) {
+    }
+    QProcess &forwarder = first.state() == QProcess::NotRunning ? first : second;
+    QProcess &instance = &forwarder == &first ? second : first;
+    EXPECT_EQ(forwarder.exitCode(), 0) << forwarder.readAllStandardError().toStdString();
+    EXPECT_FALSE(instance.waitForFinished(500));
+}
+
+} // namespace
