@@ -4,12 +4,16 @@
 #include "AppPreference.h"
 #include "PrintOptionConverter.h"
 #include "ProgressWinController.h"
+#include "SendFileTaskByHttp.h"
 
 ApplicationCollaborators::ApplicationCollaborators()
 {
     // The convert table is the product's: its name comes from the per-product information.
     PrintOptionConverter::setSharedTableNameSource(
         [] { return AppPreference::sharedInstance().convertTableFileNameWithAppName(); });
+    // Every destination of this product is an HTTP destination.
+    ProgressWinController::sharedInstance()->setTaskClass(ProgressWinController::TaskKind::SendByHttp,
+                                                          {SendFileTaskByHttp::factory(), {}});
 }
 
 void ApplicationCollaborators::loadFileTypePlugIns()

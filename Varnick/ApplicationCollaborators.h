@@ -5,7 +5,8 @@
 #include "SendingJobQueue.h"
 
 // What start-up hands the application delegate of the product's own single instances: the
-// file-type detector, the job queue and the preferences.
+// file-type detector, the job queue (with the task classes that output its jobs) and the
+// preferences.
 class ApplicationCollaborators : public FileTypeTableLoader, public SendingJobQueue, public ProfileFolderProvider {
 public:
     ApplicationCollaborators();

@@ -43,6 +43,13 @@ SendFileTaskByHttp::SendFileTaskByHttp(TaskController *parent, int tag)
 {
 }
 
+TaskObject::Factory SendFileTaskByHttp::factory()
+{
+    return [](TaskController *parent, int tag) {
+        return std::unique_ptr<TaskObject>(std::make_unique<SendFileTaskByHttp>(parent, tag));
+    };
+}
+
 SendFileTaskByHttp::~SendFileTaskByHttp() = default;
 
 std::optional<HttpReply> SendFileTaskByHttp::sendRequest(const QString &command, qint32 *errType)

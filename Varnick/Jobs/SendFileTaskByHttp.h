@@ -32,6 +32,8 @@ public:
     static constexpr double captionInterval = 1.0;
 
     SendFileTaskByHttp(TaskController *parent, int tag);
+    // What the job queue needs to start this task for a job.
+    static TaskObject::Factory factory();
     ~SendFileTaskByHttp() override;
 
     // One command of this job to its CGI, under the task's lock.

@@ -292,11 +292,7 @@ TEST_F(HttpSend, QueuedDocumentsReachTheServerThroughTheJobQueue)
     destination.setNbpObject(QStringLiteral("VN-Press2"));
 
     ProgressWinController queue;
-    queue.setTaskClass(ProgressWinController::TaskKind::SendByHttp,
-                       {[](TaskController *parent, int tag) {
-                            return std::unique_ptr<TaskObject>(std::make_unique<SendFileTaskByHttp>(parent, tag));
-                        },
-                        {}});
+    queue.setTaskClass(ProgressWinController::TaskKind::SendByHttp, {SendFileTaskByHttp::factory(), {}});
     for (const QString &path : {documentPath, second})
         queue.addJobInfo(path, &destination, PrintOptions{{QStringLiteral("KWCopies"), QStringLiteral("2")}}, false, false);
     QObject target;
