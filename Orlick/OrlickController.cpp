@@ -1,5 +1,6 @@
 #include "OrlickController.h"
 
+#include "DocumentOpenPanel.h"
 #include "DragAndDropView.h"
 #include "HandOverFile.h"
 #include "OrlickAppDelegate.h"
@@ -16,12 +17,10 @@
 #include "Notification.h"
 #include "NotificationCenter.h"
 #include "NotificationQueue.h"
-#include "Presenter.h"
 #include "UserDefaults.h"
 
 #include <QApplication>
 #include <QDebug>
-#include <QDir>
 #include <QFileInfo>
 #include <QListView>
 #include <QMenuBar>
@@ -253,10 +252,7 @@ void OrlickController::clickedNextButton()
 
 void OrlickController::chooseFiles()
 {
-    OpenPanelSpec panel;
-    panel.directory = QDir::homePath();
-    panel.allowsMultipleSelection = true;
-    const QStringList chosen = Presenter::instance().runOpenPanel(panel);
+    const QStringList chosen = DocumentOpenPanel::run();
     if (chosen.isEmpty())
         return;
     for (const QString &path : chosen)

@@ -2,6 +2,7 @@
 
 #include "AboutPanelRunner.h"
 #include "ApplicationHost.h"
+#include "DocumentOpenPanel.h"
 #include "FileTypeTableLoader.h"
 #include "PanePlugInLoader.h"
 #include "ProfileFolderProvider.h"
@@ -21,7 +22,6 @@
 #include "UserDefaults.h"
 
 #include <QAction>
-#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -259,11 +259,7 @@ void VarnickAppDelegate::about()
 
 void VarnickAppDelegate::chooseFiles()
 {
-    OpenPanelSpec panel;
-    panel.directory = QDir::homePath();
-    panel.canChooseFiles = true;
-    panel.allowsMultipleSelection = true;
-    const QStringList chosen = Presenter::instance().runOpenPanel(panel);
+    const QStringList chosen = DocumentOpenPanel::run();
     if (chosen.isEmpty())
         return;
     for (const QString &path : chosen)
