@@ -168,21 +168,22 @@ Result<QByteArray> FavoriteFile::_write(int allowVersion, const WriteSettings &s
     // still read back; anything else fails to encode and nothing is written.
     const StringEncoding local =
         stringEncodingForLocal(settings.applicationTextEncoding).value_or(StringEncoding::WindowsShiftJIS);
-    const auto encoded = [local](const QString &text, int limit, char forbidden,
-                                 const char *what) -> Result<QByteArray> {
+    // The text in the local encoding, within the reader's limit and free of the separator that
+    // would end it; `what` names it in the message.
+    const auto encoded = [local](const QString &text, int limit, char separator,
+                                 const QString &what) -> Result<QByteArray> {
         const std::optional<QByteArray> bytes = CodePageConverter::encode(text, local);
         if (!bytes)
-            return Result<QByteArray>::failure(QStringLiteral("the %1 \"%2\" cannot be written in the local encoding")
-                                                   .arg(QLatin1String(what), text));
-        if (bytes->size() > limit || bytes->contains(forbidden))
-            return Result<QByteArray>::failure(
-                QStringLiteral("the %1 \"%2\" is too long or holds a separator").arg(QLatin1String(what), text));
+            return Result<QByteArray>::failure(QStringLiteral("%1 cannot be written in the local encoding").arg(what));
+        if (bytes->size() > limit || bytes->contains(separator))
+            return Result<QByteArray>::failure(QStringLiteral("%1 is longer than %2 bytes or holds a separator")
+                                                   .arg(what, QString::number(limit)));
         return *bytes;
     };
 
     QByteArray out = QByteArray::number(allowVersion) + lineFeed + QByteArray::number(settings.deviceType) + lineFeed
         + QByteArray::number(_favoriteLangCodeFromNSStringEncoding(local)) + lineFeed;
-    const Result<QByteArray> comment = encoded(_comment, commentLimit, lineFeed, "comment");
+    const Result<QByteArray> comment = encoded(_comment, commentLimit, lineFeed, QStringLiteral("the comment"));
     if (!comment)
         return comment;
     out += commentKey + equalsSign + *comment + lineFeed;
@@ -191,12 +192,13 @@ Result<QByteArray> FavoriteFile::_write(int allowVersion, const WriteSettings &s
     for (const QString &keyword : _options.keywords()) {
         if (settings.secureKeywords.contains(keyword))
             continue;
-        const Result<QByteArray> key = encoded(keyword, keyLimit, equalsSign, "keyword");
+        const Result<QByteArray> key = encoded(keyword, keyLimit, equalsSign, QStringLiteral("the keyword \"%1\"").arg(keyword));
         if (!key)
             return key;
         if (key->isEmpty())
             return Result<QByteArray>::failure(QStringLiteral("an option has no keyword"));
-        const Result<QByteArray> value = encoded(_options.value(keyword), valueLimit, tab, "value of");
+        const Result<QByteArray> value = encoded(_options.value(keyword), valueLimit, tab,
+                                                   QStringLiteral("the value of \"%1\"").arg(keyword));
         if (!value)
             return value;
         out += *key + equalsSign + *value + tab + tab;

@@ -3,6 +3,8 @@
 #include "RLLocalizedString.h"
 #include "StringUtil.h"
 
+#include <algorithm>
+
 const QString FavoriteItem::nameKey = QStringLiteral("name");
 const QString FavoriteItem::commentKey = QStringLiteral("comment");
 const QString FavoriteItem::pathKey = QStringLiteral("path");

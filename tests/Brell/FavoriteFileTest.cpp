@@ -151,6 +151,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"CodePage936", "2\n13\n4\nComment=\xd6\xd0\nP=X\t\t", true, 2, 4, QStringLiteral("中"), {{"P", "X"}}},
         ReadCase{"UnknownCodeIsShiftJis", "2\n13\n7\nComment=\x83\x65\nP=X\t\t", true, 2, 7, QStringLiteral("テ"),
                  {{"P", "X"}}},
+        // The format has no escapes: what passes a limit is read as the next token.
+        ReadCase{"OverlongCommentSpillsIntoTheFirstKey", "2\n13\n0\nComment=" + QByteArray(300, 'c') + "\nP=X\t\t", true,
+                 2, 0, QString(256, u'c'), {{QString(44, u'c') + "\nP", "X"}}},
         ReadCase{"CommentCutByTheEnd", "2\n13\n0\nComment=A", false, 0, 0, {}, {}}),
     [](const auto &c) { return std::string(c.param.name); });
 
