@@ -85,6 +85,8 @@ void FavoriteFile::_readFromFile(const QString &path, int expectedDeviceType)
         return;
     }
     if (!_parse(file, currentVersion, expectedDeviceType)) {
+        qWarning().noquote() << QStringLiteral("##### \"%1\" is no favorite of device type %2")
+                                    .arg(path, QString::number(expectedDeviceType));
         _version = -1;
         _iotType = 0;
         _encoding = -1;

@@ -54,8 +54,8 @@ public:
     FavoriteFile() = default;
     // Version -1, device type 0, language code -1, no comment, no options, then the file read:
     // a file of the expected device type that holds at least one option. A missing file reads
-    // nothing silently; a file too large, not a regular file or unreadable gets one console
-    // line naming it. A refused file keeps that initial state.
+    // nothing silently; a file too large, not a regular file, unreadable or refused gets one
+    // console line naming it. A refused file keeps that initial state.
     FavoriteFile(const QString &path, int expectedDeviceType);
     static FavoriteFile favoriteFileWithContentsOfFile(const QString &path, int expectedDeviceType);
 
