@@ -3,6 +3,7 @@
 #include "ControlUtil.h"
 #include "CredentialStore.h"
 #include "DictionaryUtil.h"
+#include "FavoriteFile.h"
 #include "ProfileFile.h"
 #include "SystemUtil.h"
 
@@ -21,6 +22,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,7 +36,6 @@ const QString AppPreference::localLibraryFolderKey = QStringLiteral("LocalLibrar
 namespace {
 
 const QString favoriteKind = QStringLiteral("favorite");
-const QString favoriteExtension = QStringLiteral("pfj");
 const QString makerFolderName = QStringLiteral("NORVEL");
 const QString defaultLocalLibrary = QStringLiteral("/var/local/Library");
 constexpr unsigned folderMode = 0775;
@@ -47,21 +49,44 @@ bool isBeforeSystem10_7()
     return osVersionFromAppKitVersion() < version10_7;
 }
 
-// A favorite's name: its file name without the extension.
-QString favoriteNameWithPath(const QString &path)
-{
-    return QFileInfo(path).completeBaseName();
-}
-
-QStringList regularVisibleFiles(const QString &folder, const QString &extension)
+QStringList regularVisibleFiles(const QString &folder, bool (*hasExtension)(const QString &))
 {
     QStringList paths;
     for (const QString &path : Directory::sortedEntryPaths(folder)) {
-        const QFileInfo info(path);
-        if (info.isFile() && path.endsWith(u'.' + extension))
+        if (QFileInfo(path).isFile() && hasExtension(path))
             paths.append(path);
     }
     return paths;
+}
+
+bool hasProfileExtension(const QString &path)
+{
+    return path.endsWith(u'.' + ProfileFile::extension);
+}
+
+// The script of a language tag, as the application text encodings number them.
+int scriptOfLanguage(const QString &language)
+{
+    const QString base = language.section(u'-', 0, 0).toLower();
+    if (PreferredLanguage::isJapanese(language))
+        return FavoriteFile::japaneseScript;
+    if (base == QLatin1String("ko"))
+        return FavoriteFile::koreanScript;
+    if (base == QLatin1String("zh")) {
+        static const QStringList traditional{QStringLiteral("hant"), QStringLiteral("tw"), QStringLiteral("hk"),
+                                             QStringLiteral("mo")};
+        const QStringList parts = language.toLower().split(u'-');
+        const bool isTraditional =
+            std::any_of(parts.begin() + 1, parts.end(), [&](const QString &p) { return traditional.contains(p); });
+        return isTraditional ? FavoriteFile::traditionalChineseScript : FavoriteFile::simplifiedChineseScript;
+    }
+    // The scripts that the favorite format has no encoding for.
+    static const QHash<QString, int> others{
+        {QStringLiteral("ar"), 4}, {QStringLiteral("he"), 5}, {QStringLiteral("el"), 6},
+        {QStringLiteral("ru"), 7}, {QStringLiteral("uk"), 7}, {QStringLiteral("bg"), 7},
+        {QStringLiteral("sr"), 7}, {QStringLiteral("th"), 21},
+    };
+    return others.value(base, FavoriteFile::macRomanScript);
 }
 
 } // namespace
@@ -96,23 +121,59 @@ QString AppPreference::localized(const QString &key) const
     return bundle_.localizedString(key);
 }
 
-bool AppPreference::isJapanesePreferred()
+// The bundle's preferred localization: the first preferred language it has texts for (the whole
+// tag, "zh-TW"); empty when there is none. Computed once.
+QString AppPreference::preferredLocalization()
 {
-    if (!japanesePreferred_) {
-        // The bundle's preferred localization: the first preferred language it has texts for.
-        japanesePreferred_ = false;
+    if (!preferredLocalization_) {
+        preferredLocalization_ = QString();
         for (const QString &language : PreferredLanguage::languages(defaults_)) {
             const QString base = language.section(u'-', 0, 0);
             const bool japanese = PreferredLanguage::isJapanese(base);
             const QString resources = bundle_.resourcePath() + u'/';
             if (QFileInfo(resources + base + QStringLiteral(".lproj")).isDir()
                 || (japanese && QFileInfo(resources + QStringLiteral("Japanese.lproj")).isDir())) {
-                japanesePreferred_ = japanese;
+                preferredLocalization_ = language;
                 break;
             }
         }
     }
-    return *japanesePreferred_;
+    return *preferredLocalization_;
+}
+
+bool AppPreference::isJapanesePreferred()
+{
+    return PreferredLanguage::isJapanese(preferredLocalization().section(u'-', 0, 0));
+}
+
+int AppPreference::applicationTextEncoding()
+{
+    return scriptOfLanguage(preferredLocalization());
+}
+
+// ---- favorites
+
+Result<QString> AppPreference::saveFavoriteOnFavoriteDirectory(const QString &name, const QString &comment,
+                                                               const PrintOptions &content,
+                                                               const QSet<QString> &secureKeywords)
+{
+    if (name.isEmpty() || content.isEmpty())
+        return QString();
+    // The name becomes a file name in the folder: it must stay there and stay visible.
+    if (name.contains(u'/') || name.startsWith(u'.'))
+        return Result<QString>::failure(QStringLiteral("The favorite name \"%1\" cannot be a file name.").arg(name));
+    const QStringList folder = favoriteFolderPathArray(true);
+    if (folder.isEmpty())
+        return Result<QString>::failure(QStringLiteral("There is no favorite folder for \"%1\".").arg(name));
+    const QString path = FavoriteFile::pathWithName(name, folder.first());
+    FavoriteFile file;
+    file.setOptions(content);
+    file.setComment(comment);
+    const Result<void> written =
+        file.writeToFile(path, {destinationIotType(), applicationTextEncoding(), secureKeywords});
+    if (!written)
+        return Result<QString>::failure(written.error());
+    return path;
 }
 
 // ---- applet hand-off
@@ -345,7 +406,7 @@ QStringList AppPreference::spotColorDataUserFolderPathArray(bool create) const
 
 QStringList AppPreference::_pathArrayForOneProfileFolder(const QString &folder) const
 {
-    return regularVisibleFiles(folder, ProfileFile::extension);
+    return regularVisibleFiles(folder, hasProfileExtension);
 }
 
 QStringList AppPreference::_pathArrayForOneFavoriteFolder(const QString &folder) const
@@ -357,7 +418,7 @@ QStringList AppPreference::_pathArrayForOneFavoriteFolder(const QString &folder)
                                                                : QStringLiteral("no such folder"));
         return {};
     }
-    return regularVisibleFiles(folder, favoriteExtension);
+    return regularVisibleFiles(folder, FavoriteFile::hasExtension);
 }
 
 QStringList AppPreference::arrayForFavoritePath() const
@@ -378,7 +439,7 @@ void AppPreference::buildFavoritePopup(QComboBox *popup) const
     if (!favorites.isEmpty())
         popup->insertSeparator(popup->count());
     for (const QString &path : favorites)
-        popup->addItem(icons.icon(QFileInfo(path)), favoriteNameWithPath(path), path);
+        popup->addItem(icons.icon(QFileInfo(path)), FavoriteFile::nameWithPath(path), path);
     popup->setCurrentIndex(0);
 }
 

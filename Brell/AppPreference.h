@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <QSet>
+
 #include <optional>
 #include <vector>
 
@@ -62,6 +64,10 @@ public:
     bool isJapanesePreferred();
     // The device type written into and expected from favorite files.
     int destinationIotType() const { return 13; }
+    // The script of the language the application runs in (its bundle's preferred localization,
+    // FavoriteFile::ApplicationTextEncoding): it chooses the encoding of the favorite files
+    // written; Roman (0) for languages of the Latin script and when no localization is found.
+    int applicationTextEncoding();
 
     // Writes "path.txt" (the applet path) and "Script.txt" (the script) into the hand-off
     // folder, names them in the defaults keys "Applet path" and "Applet script", and runs the
@@ -84,6 +90,15 @@ public:
     QString convertTableFileNameWithAppName(const QString &appName = QString()) const;
     // "VQ Tamsel for " followed by the product's optionWindowTitleSuffix.
     QString optionWindowTitleWithAppName(const QString &appName = QString()) const;
+
+    // Writes the favorite NAME.pfj (options in job-ticket keyword form, the values of the
+    // secure keywords left out) into the favorite folder, created when missing, and answers its
+    // path. A null or empty name, or no options, writes nothing and answers a null path. Fails,
+    // with a message naming the file, when the name cannot be a file name of that folder ("/",
+    // or a leading "."), there is no folder, or FavoriteFile cannot write it.
+    Result<QString> saveFavoriteOnFavoriteDirectory(const QString &name, const QString &comment,
+                                                    const PrintOptions &content,
+                                                    const QSet<QString> &secureKeywords);
 
     // The profile file as option settings (ProfileFile::read, which raises Failure("File not
     // found", ...) when there is no file).
@@ -123,6 +138,7 @@ private:
     QStringList _pathArrayForOneProfileFolder(const QString &folder) const;
     QStringList _pathArrayForOneFavoriteFolder(const QString &folder) const;
     QString localized(const QString &key) const;
+    QString preferredLocalization();
     QString appletHandOffFolder() const;
     bool writeHandOffFile(const QString &path, const QString &text) const;
     bool runAppletMaker(const QString &maker, const QStringList &arguments) const;
@@ -132,5 +148,5 @@ private:
     CredentialStore &store_;
     Folders folders_;
     DestinationInfoPtr _destinationInfo;
-    std::optional<bool> japanesePreferred_;
+    std::optional<QString> preferredLocalization_;
 };

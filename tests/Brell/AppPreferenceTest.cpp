@@ -1,4 +1,5 @@
 #include "AppPreference.h"
+#include "FavoriteFile.h"
 #include "MemoryCredentialStore.h"
 #include "ProfileFile.h"
 
@@ -318,6 +319,92 @@ TEST_F(AppPreferenceFixture, FavoritePopupListsVisibleFavoriteFilesSorted)
     EXPECT_EQ(popup.itemData(2).toString(), folder + "/a.b.pfj");
     EXPECT_EQ(popup.itemText(3), "b");
     EXPECT_EQ(preference().arrayForFavoritePath(), QStringList({folder + "/a.b.pfj", folder + "/b.pfj"}));
+}
+
+// ---- favorites
+
+TEST_F(AppPreferenceFixture, SavedFavoriteLandsInTheCreatedFolderWithoutSecureValues)
+{
+    AppPreference p = preference();
+    const Result<QString> saved =
+        p.saveFavoriteOnFavoriteDirectory("Two words", "note", {{"P", "X"}, {"JobPass", "secret"}}, {"JobPass"});
+    ASSERT_TRUE(saved) << saved.error().toStdString();
+    EXPECT_EQ(*saved, dir.filePath("config/NORVEL/Press/1.0/favorite/Two words.pfj"));
+
+    const FavoriteFile back(*saved, p.destinationIotType());
+    EXPECT_EQ(back.version(), 2);
+    EXPECT_EQ(back.comment(), "note");
+    EXPECT_EQ(back.options(), PrintOptions({{"P", "X"}}));
+    EXPECT_EQ(p.arrayForFavoritePath(), QStringList{*saved});
+}
+
+TEST_F(AppPreferenceFixture, FavoriteWithoutNameOrOptionsWritesNothing)
+{
+    AppPreference p = preference();
+    for (const QString &name : {QString(), QString("")}) {
+        const Result<QString> saved = p.saveFavoriteOnFavoriteDirectory(name, "note", {{"P", "X"}}, {});
+        ASSERT_TRUE(saved);
+        EXPECT_TRUE(saved->isNull());
+    }
+    const Result<QString> noOptions = p.saveFavoriteOnFavoriteDirectory("Mine", "note", {}, {});
+    ASSERT_TRUE(noOptions);
+    EXPECT_TRUE(noOptions->isNull());
+    EXPECT_TRUE(p.arrayForFavoritePath().isEmpty());
+}
+
+TEST_F(AppPreferenceFixture, FavoriteNameMustStayAVisibleFileOfTheFolder)
+{
+    AppPreference p = preference();
+    for (const char *name : {"../escaped", "sub/name", ".hidden"})
+        EXPECT_FALSE(p.saveFavoriteOnFavoriteDirectory(name, "", {{"P", "X"}}, {})) << name;
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("config/NORVEL/Press/1.0/escaped.pfj")));
+}
+
+TEST_F(AppPreferenceFixture, FavoriteThatCannotBeWrittenIsReported)
+{
+    AppPreference p = preference();
+    const Result<QString> saved = p.saveFavoriteOnFavoriteDirectory("Mine", "A\nB", {{"P", "X"}}, {});
+    ASSERT_FALSE(saved);
+    EXPECT_TRUE(saved.error().contains("Mine.pfj")) << saved.error().toStdString();
+}
+
+struct ScriptCase {
+    const char *name;
+    const char *language;
+    int script;
+};
+
+class ApplicationTextEncoding : public AppPreferenceFixture, public ::testing::WithParamInterface<ScriptCase> {};
+
+TEST_P(ApplicationTextEncoding, IsTheScriptOfThePreferredLocalization)
+{
+    const QString language = GetParam().language;
+    QDir().mkpath(root + "/Contents/Resources/" + language.section(u'-', 0, 0) + ".lproj");
+    defaults->setObject("AppleLanguages", PlistValue::fromStringList({language}));
+    EXPECT_EQ(preference().applicationTextEncoding(), GetParam().script);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, ApplicationTextEncoding,
+    ::testing::Values(ScriptCase{"English", "en", FavoriteFile::macRomanScript},
+                      ScriptCase{"French", "fr-FR", FavoriteFile::macRomanScript},
+                      ScriptCase{"Japanese", "ja-JP", FavoriteFile::japaneseScript},
+                      ScriptCase{"Korean", "ko", FavoriteFile::koreanScript},
+                      ScriptCase{"SimplifiedChinese", "zh-Hans", FavoriteFile::simplifiedChineseScript},
+                      ScriptCase{"TraditionalChinese", "zh-TW", FavoriteFile::traditionalChineseScript},
+                      ScriptCase{"Russian", "ru", 7}),
+    [](const auto &c) { return std::string(c.param.name); });
+
+TEST_F(AppPreferenceFixture, ChineseFavoriteReadsBackOnASimplifiedChineseSystem)
+{
+    QDir().mkpath(root + "/Contents/Resources/zh.lproj");
+    defaults->setObject("AppleLanguages", PlistValue::fromStringList({"zh-Hans"}));
+    AppPreference p = preference();
+    const Result<QString> saved = p.saveFavoriteOnFavoriteDirectory("Mine", QStringLiteral("中文"), {{"P", "X"}}, {});
+    ASSERT_TRUE(saved) << saved.error().toStdString();
+    const FavoriteFile back(*saved, p.destinationIotType());
+    EXPECT_EQ(back.encoding(), FavoriteFile::chineseGbkCode);
+    EXPECT_EQ(back.comment(), QStringLiteral("中文"));
 }
 
 TEST_F(AppPreferenceFixture, ProfilePopupSelectsTheTitleAndCreatesTheSpotColourFolders)

@@ -40,7 +40,8 @@ TEST(SampleProduct, PrintOrderTextsAreThere)
                             "Order column title fileName", "Order column title updateTime",
                             "Order column title fileType", "Order column title fileSize",
                             "Order column title folderPath", "none", "DefaultFavorite", "msgFailToSaveApplet",
-                            "msgNoCredentialStore"})
+                            "msgNoCredentialStore", "CurrentSetting", "characterSet_InvalidCharsForFavorite",
+                            "Invalid favorite name", "Invalid favorite name2", "Invalid favorite comment"})
         EXPECT_NE(bundle.localizedString(key), key) << key;
 }
 
