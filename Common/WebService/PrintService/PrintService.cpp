@@ -10,7 +10,7 @@ std::unique_ptr<PrintServiceSoap> PrintService::soapBinding(const QString &addre
     return std::make_unique<PrintServiceSoap>(address);
 }
 
-std::optional<QString> PrintService::classPrefixForNamespace(QStringView uri)
+const char *PrintService::classPrefixForNamespace(std::string_view uri)
 {
     static const std::array<std::pair<const char *, const char *>, 5> table{{
         {schemaNamespace, ""},
@@ -20,8 +20,8 @@ std::optional<QString> PrintService::classPrefixForNamespace(QStringView uri)
         {schemaInstanceNamespace, "xsi"},
     }};
     for (const auto &[namespaceUri, prefix] : table) {
-        if (uri == QLatin1StringView(namespaceUri))
-            return QString::fromLatin1(prefix);
+        if (uri == namespaceUri)
+            return prefix;
     }
-    return std::nullopt;
+    return nullptr;
 }

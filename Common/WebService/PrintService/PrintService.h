@@ -1,10 +1,9 @@
 #pragma once
 
 #include <QString>
-#include <QStringView>
 
 #include <memory>
-#include <optional>
+#include <string_view>
 
 class PrintServiceSoap;
 
@@ -17,8 +16,8 @@ public:
     // The namespace table that resolves a reply's declared types: namespace URI -> class-name
     // prefix (XML Schema -> "", "vq:zova" -> "PrintService", SOAP envelope -> "SOAPENV", SOAP
     // encoding -> "SOAPENC", XML Schema instance -> "xsi"). Constant data, so it needs no
-    // initialisation and is safe from any thread. Nothing for a namespace not in the table.
-    static std::optional<QString> classPrefixForNamespace(QStringView uri);
+    // initialisation and is safe from any thread. nullptr for a namespace not in the table.
+    static const char *classPrefixForNamespace(std::string_view uri);
 
     static constexpr const char *serviceNamespace = "vq:zova";
     static constexpr const char *schemaNamespace = "http://www.w3.org/2001/XMLSchema";

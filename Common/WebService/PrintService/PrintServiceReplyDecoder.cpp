@@ -159,11 +159,10 @@ std::optional<std::string> declaredTypeName(const xmlNode *element, std::string_
                                   prefix.empty() ? nullptr : BAD_CAST prefix.c_str());
     if (!ns || !ns->href)
         return std::nullopt;
-    const std::optional<QString> classPrefix =
-        PrintService::classPrefixForNamespace(QString::fromUtf8(reinterpret_cast<const char *>(ns->href)));
+    const char *classPrefix = PrintService::classPrefixForNamespace(view(ns->href));
     if (!classPrefix)
         return std::nullopt;
-    return classPrefix->toStdString() + '_' + std::string(local);
+    return std::string(classPrefix) + '_' + std::string(local);
 }
 
 std::optional<PrintServiceValue> Decoder::resolve(const xmlNode *element, DefaultType fallback,
