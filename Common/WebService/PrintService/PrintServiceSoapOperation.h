@@ -24,7 +24,8 @@ public:
 
     PrintServiceSoapOperation(const PrintServiceOperationInfo &operation, Settings settings, QByteArray body);
 
-    // The header fields in the order they are sent (the request line and the body aside).
+    // The header fields in the order they are set (the request line and the body aside); on the
+    // wire the transport writes Host first, as HTTP/1.1 recommends, the others in this order.
     QList<QByteArray> headerFields() const;
     const QByteArray &body() const { return body_; }
 

@@ -12,6 +12,13 @@ using ServerList = QList<QStringList>;
 // function appends the rows of one response record; entries that do not fit are skipped.
 class WebServiceRowLayouts {
 public:
+    // Field `index` of a row, "" beyond its end or before its start: rows from the server may be
+    // short, and their readers never index past them.
+    static QString field(const QStringList &row, qsizetype index)
+    {
+        return index >= 0 && index < row.size() ? row[index] : QString(QLatin1StringView(""));
+    }
+
     // [value, KEY] for every entry with that key in any record of `ary` (strings only).
     static void keyedEntries(const PrintServiceResponseRecord &reply, const QString &key, ServerList &rows);
     // [value, key] for every entry of `dict` whose key and value are strings.

@@ -126,4 +126,14 @@ TEST_P(RowLayout, GivesTheRowsAndLinesOfTheGetter)
 INSTANTIATE_TEST_SUITE_P(Layouts, RowLayout, ::testing::ValuesIn(layoutCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+TEST(RowField, AShortRowGivesEmptyTextWhereAFieldIsMissing)
+{
+    const QStringList row{u"Gold"_s, u"Metallic"_s};
+    EXPECT_EQ(WebServiceRowLayouts::field(row, 1), u"Metallic"_s);
+    for (const qsizetype outside : {qsizetype(2), qsizetype(9), qsizetype(-1)}) {
+        EXPECT_TRUE(WebServiceRowLayouts::field(row, outside).isEmpty()) << outside;
+        EXPECT_FALSE(WebServiceRowLayouts::field(row, outside).isNull()) << outside;
+    }
+}
+
 } // namespace
