@@ -143,6 +143,15 @@ void PrintServiceSoapOperation::run()
             cookies += QNetworkCookie::parseCookies(line);
         replyCookies_ = cookies;
     }
+    long httpStatus = 0;
+    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &httpStatus);
+    if (result == CURLE_OK && (httpStatus == 401 || httpStatus == 407)) {
+        // The binding has no credentials to answer a challenge with, so a second one would
+        // follow: the call fails as an authentication failure.
+        transportError_ = PrintServiceError{QStringLiteral("Connection Authentication"), 0,
+                                            QStringLiteral("Authentication Error")};
+        return;
+    }
     if (result != CURLE_OK && !replyTooLarge_) {
         const QString detail = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(result));
         transportError_ = PrintServiceError{QStringLiteral("PrintServiceConnection"), qint64(result), detail};

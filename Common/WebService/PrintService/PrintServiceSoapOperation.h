@@ -34,8 +34,8 @@ public:
     void run();
     // The response of the finished call: the transport's error, or the decoded reply.
     PrintServiceSoapResponse finish() const;
-    // Whether the transport failed (no answer, refused, time-out), as opposed to a reply that
-    // arrived and could not be decoded.
+    // Whether the transport failed (no answer, refused, time-out, an authentication challenge),
+    // as opposed to a reply that arrived and could not be decoded.
     bool transportFailed() const { return transportError_.has_value(); }
     // The cookies the reply's header set; nothing when no reply header arrived.
     const std::optional<QList<QNetworkCookie>> &replyCookies() const { return replyCookies_; }

@@ -122,4 +122,15 @@ TEST(PrintServiceSoap, AnHttpErrorWithAFaultIsDecodedAsAnyReply)
     EXPECT_NE(dynamic_cast<const PrintServiceSoapFault *>(response.bodyParts.front().get()), nullptr);
 }
 
+TEST(PrintServiceSoap, AnAuthenticationChallengeFailsTheCall)
+{
+    ScriptedHttpPeer peer({{"HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"press\"\r\n"
+                            "Content-Length: 0\r\nConnection: close\r\n\r\n"}});
+    PrintServiceSoap binding(u"http://127.0.0.1:%1"_s.arg(peer.port()));
+    const PrintServiceSoapResponse response = binding.getJobFolderListUsingParameters({});
+    ASSERT_TRUE(response.error);
+    EXPECT_EQ(response.error->text(), u"Error Domain=Connection Authentication Code=0 \"Authentication Error\""_s);
+    EXPECT_TRUE(response.bodyParts.empty());
+}
+
 } // namespace

@@ -222,6 +222,20 @@ TEST_P(WebServiceFault, GivesAnEmptyListWithItsConsoleLine)
 INSTANTIATE_TEST_SUITE_P(Faults, WebServiceFault, ::testing::ValuesIn(faultCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// A second simulator on the same address finds port 8888 taken: it serves the job CGI alone and
+// says so, and the first one still answers the lists.
+TEST(SoapService, APortTakenOnTheAddressLeavesTheJobProtocolServed)
+{
+    SoapServer first;
+    ASSERT_TRUE(first.start()) << first.errorText().toStdString();
+    PrintServerProcess second({}, first.host() + u":0"_s);
+    ASSERT_TRUE(second.start(TestEnvironment::buildDir())) << second.errorText().toStdString();
+    EXPECT_FALSE(second.servesResourceLists());
+    WebServiceClient client;
+    EXPECT_EQ(client.getFeederInfoList(first.host())->size(), 3);
+    EXPECT_EQ(second.commands(), QStringList());
+}
+
 TEST(WebServiceClient, SendsTheResourceSetNameAsTheServerReadsIt)
 {
     SoapServer server;
