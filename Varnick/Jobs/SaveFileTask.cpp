@@ -197,6 +197,8 @@ void SaveFileTask::_openFiles()
         throw Failure(QStringLiteral("File not found"), localizedFormat("fmtFailToOpenFile", {source}));
     _srcDevice = sourceStat.st_dev;
     _srcInode = sourceStat.st_ino;
+    // Read once from start to end: the kernel may read ahead further.
+    ::posix_fadvise(_srcFile, 0, 0, POSIX_FADV_SEQUENTIAL);
     refuseUnusableTarget(_srcDevice, _srcInode);
     createTemporaryFile();
 
