@@ -79,6 +79,21 @@ int main(int argc, char **argv)
     const QString jobFile = folder.filePath(QStringLiteral("bench.jbf"));
     const QString copy = folder.filePath(QStringLiteral("copy.bin"));
 
+    // The peak memory after a small document, to compare with the one after the large one.
+    const QString small = folder.filePath(QStringLiteral("small.bin"));
+    auto smallJob = std::make_shared<taskInfo>();
+    smallJob->copyFromParam(small, nullptr, job->printOption(), false, true);
+    bool smallOk = false;
+    if (JobBench::writeDocument(small, qint64(1) << 20))
+        saveWithTask(presenter, smallJob, jobFile, &smallOk);
+    QFile::remove(jobFile);
+    QFile::remove(small);
+    if (!smallOk) {
+        std::fprintf(stderr, "##### the save task did not save a 1 MiB document\n");
+        return 1;
+    }
+    const double smallPeak = JobBench::peakMiB();
+
     std::vector<double> task, cp;
     for (int round = 1; round <= rounds; ++round) {
         bool taskOk = false, cpOk = false;
@@ -107,6 +122,7 @@ int main(int argc, char **argv)
     std::printf("1 GiB into %s, median of %d: save task %.3f s (%.0f MiB/s), cp %.3f s (%.0f MiB/s)\n",
                 qPrintable(folder.path()), rounds, JobBench::median(task), 1024 / JobBench::median(task),
                 JobBench::median(cp), 1024 / JobBench::median(cp));
+    std::printf("peak memory after a 1 MiB document: %.1f MiB\n", smallPeak);
     std::printf("save/cp wall ratio: %.3f, peak memory: %.1f MiB\n", JobBench::median(task) / JobBench::median(cp),
                 JobBench::peakMiB());
     return 0;
