@@ -229,6 +229,28 @@ TEST_F(SaveTask, ReplacesAnEarlierFileWithAJobFileOfEveryChunkInOrder)
     EXPECT_EQ(QFileInfo(targetPath).permissions() & QFileDevice::ReadOther, (mask & S_IROTH) ? 0 : QFileDevice::ReadOther);
 }
 
+// Between two file systems the kernel may refuse to copy by itself; the task then reads and
+// writes the chunks.
+TEST_F(SaveTask, SavesADocumentFromAnotherFileSystem)
+{
+    QTemporaryDir memoryFolder(QStringLiteral("/dev/shm/SaveFileTaskTest-XXXXXX"));
+    struct stat memoryStat {};
+    struct stat folderStat {};
+    if (!memoryFolder.isValid() || ::stat(QFile::encodeName(memoryFolder.path()).constData(), &memoryStat) != 0
+        || ::stat(QFile::encodeName(folder.path()).constData(), &folderStat) != 0 || memoryStat.st_dev == folderStat.st_dev)
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    documentPath = memoryFolder.filePath(QStringLiteral("fixture.pdf"));
+    makeJob(PrintOptions{});
+    const QByteArray document = documentOf(2 * chunk + 77);
+    writeFile(documentPath, document);
+    ASSERT_TRUE(save());
+
+    EXPECT_EQ(states(), QStringList({"state 1", "state 2"}));
+    const QByteArray saved = fileBytes(targetPath);
+    EXPECT_EQ(saved.size(), 95 + 22 + document.size());
+    EXPECT_TRUE(saved.endsWith(document));
+}
+
 // ---- Failures before the copy ----
 
 class SaveRefusal;
