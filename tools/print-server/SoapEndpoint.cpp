@@ -2,6 +2,7 @@
 
 #include "ServerOptions.h"
 
+#include <libxml/parser.h>
 #include <netinet/in.h>
 
 #include <thread>
@@ -12,6 +13,9 @@ SoapEndpoint::SoapEndpoint(const ServerOptions &options, FaultPlan &faults, JobS
                store),
       listener_({&service_})
 {
+    // libxml2's globals are set up once, here on the main thread, before any connection thread
+    // parses a request.
+    xmlInitParser();
 }
 
 std::string SoapEndpoint::start()

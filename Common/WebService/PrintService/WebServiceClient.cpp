@@ -1,5 +1,6 @@
 #include "WebServiceClient.h"
 
+#include "PrintService.h"
 #include "PrintServiceOperationInfo.h"
 #include "PrintServiceSoap.h"
 #include "PrintServiceSoapResponse.h"
@@ -190,9 +191,10 @@ std::optional<ServerList> WebServiceClient::fetch(const QString &address, List l
     }
     if (!isCommunicationPossible())
         return std::nullopt;
-    PrintServiceSoap binding(u"http://"_s + convertUrlAddress(address) + u":8888"_s);
-    binding.setLogXMLInOut(specOf(list).logTransport);
-    const PrintServiceSoapResponse response = call(binding);
+    const std::unique_ptr<PrintServiceSoap> binding =
+        PrintService::soapBinding(u"http://"_s + convertUrlAddress(address) + u":8888"_s);
+    binding->setLogXMLInOut(specOf(list).logTransport);
+    const PrintServiceSoapResponse response = call(*binding);
     return rowsFromResponse(list, response, profileKind);
 }
 
