@@ -368,7 +368,8 @@ Document parse(const QByteArray &reply)
     parser->sax->internalSubset = refuseDoctype;
     // No XML_PARSE_NOENT (no entity substitution), no DTD loading or validation, no
     // XML_PARSE_HUGE; no network access whatever the reply names.
-    constexpr int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    // XML_PARSE_COMPACT keeps short texts inside their nodes: the tree is only read.
+    constexpr int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT;
     Document doc(xmlCtxtReadMemory(parser.get(), reply.constData(), int(reply.size()), nullptr, nullptr, options));
     if (sawDoctype || !doc || doc->intSubset || doc->extSubset)
         return nullptr;
