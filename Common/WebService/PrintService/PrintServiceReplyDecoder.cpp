@@ -5,6 +5,7 @@
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/xmlerror.h>
 
 #include <charconv>
 #include <cstring>
@@ -356,6 +357,35 @@ struct ParserFree {
     void operator()(xmlParserCtxt *parser) const { xmlFreeParserCtxt(parser); }
 };
 
+void ignoreMessage(void *, const char *, ...) {}
+void ignoreError(void *, xmlErrorPtr) {}
+
+// A reply that fails to parse is one error of the call, not lines on standard error: libxml2's
+// messages (encoding errors among them) are silenced on this thread while it parses.
+class SilencedLibxml2Messages {
+public:
+    SilencedLibxml2Messages()
+        : generic_(xmlGenericError), genericContext_(xmlGenericErrorContext), structured_(xmlStructuredError),
+          structuredContext_(xmlStructuredErrorContext)
+    {
+        xmlSetGenericErrorFunc(nullptr, ignoreMessage);
+        xmlSetStructuredErrorFunc(nullptr, ignoreError);
+    }
+    ~SilencedLibxml2Messages()
+    {
+        xmlSetGenericErrorFunc(genericContext_, generic_);
+        xmlSetStructuredErrorFunc(structuredContext_, structured_);
+    }
+    SilencedLibxml2Messages(const SilencedLibxml2Messages &) = delete;
+    SilencedLibxml2Messages &operator=(const SilencedLibxml2Messages &) = delete;
+
+private:
+    xmlGenericErrorFunc generic_;
+    void *genericContext_;
+    xmlStructuredErrorFunc structured_;
+    void *structuredContext_;
+};
+
 Document parse(const QByteArray &reply)
 {
     static std::once_flag initialised;
@@ -370,6 +400,7 @@ Document parse(const QByteArray &reply)
     // XML_PARSE_HUGE; no network access whatever the reply names.
     // XML_PARSE_COMPACT keeps short texts inside their nodes: the tree is only read.
     constexpr int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT;
+    const SilencedLibxml2Messages silenced;
     Document doc(xmlCtxtReadMemory(parser.get(), reply.constData(), int(reply.size()), nullptr, nullptr, options));
     if (sawDoctype || !doc || doc->intSubset || doc->extSubset)
         return nullptr;

@@ -338,6 +338,16 @@ TEST(DecodedReply, DeepNestingIsRefusedBeforeTheDecoderRecursesIntoIt)
     expectParseError(response, "PrintServiceSoapResponseXML");
 }
 
+TEST(DecodedReply, ABadEncodingIsAnErrorOfTheCallNotALineOnStandardError)
+{
+    testing::internal::CaptureStderr();
+    const PrintServiceSoapResponse response =
+        decode(Id::getFontList, "<?xml version=\"1.0\" encoding=\"EUC-JP\"?><a>\xBA\x73tr\xD1\x3E</a>");
+    const std::string written = testing::internal::GetCapturedStderr();
+    expectParseError(response, "PrintServiceSoapResponseXML");
+    EXPECT_EQ(written, "");
+}
+
 TEST(DecodedReply, AReplyOverTheSizeLimitIsRefused)
 {
     QByteArray padding(PrintServiceReplyDecoder::maxReplyBytes, ' ');
