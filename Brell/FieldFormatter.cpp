@@ -4,7 +4,6 @@
 
 #include "EndEditingGuard.h"
 #include "Presenter.h"
-#include "RepresentedObject.h"
 
 #include <QLineEdit>
 
@@ -68,10 +67,4 @@ void FieldFormatter::editWasRefused()
 void FieldFormatter::showSheet(const QString &message) const
 {
     Presenter::instance().beginAlertSheet(field_->window(), SimpleAlertObject(message, QString()), nullptr);
-}
-
-QString FieldFormatter::fieldTitle() const
-{
-    const QString title = representedObjectForKey(field_, QStringLiteral("title")).toString();
-    return title.isEmpty() ? QStringLiteral("--") : title;
 }

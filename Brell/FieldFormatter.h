@@ -41,8 +41,6 @@ protected:
     virtual bool controlTextShouldEndEditing() { return true; }
     // The message as plain text in a sheet on the field's window.
     void showSheet(const QString &message) const;
-    // The field's title for messages: "title" of its represented object, else "--".
-    QString fieldTitle() const;
 
 private:
     void textDidChange(const QString &text);

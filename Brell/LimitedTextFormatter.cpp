@@ -3,6 +3,8 @@
 #include "RLLocalizedString.h"
 #include "StringUtil.h"
 
+#include "RepresentedObject.h"
+
 #include <QLineEdit>
 
 namespace {
@@ -78,6 +80,6 @@ bool LimitedTextFormatter::controlTextShouldEndEditing()
     if (minimum_ == 0 || text.isEmpty() || countOf(text) >= qsizetype(minimum_))
         return true;
     showSheet(fillPlaceholders(RLLocalizedString(QStringLiteral("Please specify at least %d characters for %@.")),
-                               {QString::number(minimum_), fieldTitle()}));
+                               {QString::number(minimum_), representedTitle(field())}));
     return false;
 }

@@ -34,6 +34,12 @@ PlistValue representedObjectForKey(const QWidget *control, const QString &key)
     return representedObject(control).toDictionary().value(key);
 }
 
+QString representedTitle(const QWidget *control)
+{
+    const QString title = representedObjectForKey(control, QStringLiteral("title")).toString();
+    return title.isEmpty() ? QStringLiteral("--") : title;
+}
+
 PlistValue representedObjectOfSelectedItem(const QComboBox *popup)
 {
     if (!popup || popup->currentIndex() < 0)

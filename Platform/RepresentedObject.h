@@ -17,5 +17,7 @@ PLATFORM_EXPORT void setRepresentedObject(QWidget *control, const PlistValue &ob
 PLATFORM_EXPORT PlistValue representedObject(const QWidget *control);
 // The value for the key when the control's represented object is a dictionary; null otherwise.
 PLATFORM_EXPORT PlistValue representedObjectForKey(const QWidget *control, const QString &key);
+// The control's title in messages: the "title" of its represented object, "--" when it has none.
+PLATFORM_EXPORT QString representedTitle(const QWidget *control);
 // The represented object of the selected item; null when no item is selected.
 PLATFORM_EXPORT PlistValue representedObjectOfSelectedItem(const QComboBox *popup);
