@@ -116,9 +116,9 @@ TEST_F(FormatterFixture, EscapingFieldShowsTheTypedTextAndStoresItEscaped)
     QLineEdit *field = window.add();
     attachMaxLengthFormatterWithEscape(field, 255, QString());
     ASSERT_TRUE(window.showWithFocusIn(field));
-    QTest::keyClicks(field, "say \"hi\"");
-    EXPECT_EQ(field->text(), "say \"hi\"");
-    EXPECT_EQ(FieldFormatter::objectValue(field), "say \\\"hi\\\"");
+    QTest::keyClicks(field, "say \"hi\" \\");
+    EXPECT_EQ(field->text(), "say \"hi\" \\");
+    EXPECT_EQ(FieldFormatter::objectValue(field), "say \\\"hi\\\" \\\\");
 
     FieldFormatter::setObjectValue(field, "a\\\"b\\nc");
     EXPECT_EQ(field->text(), "a\"b\nc");
