@@ -1,6 +1,7 @@
 #include "StringUtil.h"
 
 #include "CodePageConverter.h"
+#include "Placeholders.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -107,4 +108,9 @@ QString replaceOccurrencesOfString(const QString &text, const QString &target, c
     if (text.isNull() || target.isEmpty() || replacement.isNull())
         return text;
     return QString(text).replace(target, replacement, Qt::CaseInsensitive);
+}
+
+QString fillPlaceholders(const QString &format, const QStringList &values)
+{
+    return Placeholders::fill(format, u"@d", values);
 }

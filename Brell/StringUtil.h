@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Placeholders.h"
 #include "PlistValue.h"
 
 #include <QString>
@@ -35,3 +34,8 @@ bool isContain(const QString &text, const QString &part);
 // unchanged.
 QString replaceOccurrencesOfString(const QString &text, const QString &target, const QString &replacement);
 
+// The format with its placeholders filled by replacement, never by printf: each "%@" and "%d",
+// left to right, takes the next value; a placeholder beyond the values, and every other "%",
+// stays as it stands, and the values are not looked at again. Localized formats (texts from
+// resources) are filled only this way.
+QString fillPlaceholders(const QString &format, const QStringList &values);

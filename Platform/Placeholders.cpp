@@ -1,13 +1,12 @@
 #include "Placeholders.h"
 
-QString fillPlaceholders(const QString &format, const QStringList &values)
+QString Placeholders::fill(const QString &format, QStringView markers, const QStringList &values)
 {
     QString out;
     out.reserve(format.size());
     qsizetype next = 0;
     for (qsizetype i = 0; i < format.size(); ++i) {
-        const bool placeholder = format[i] == u'%' && i + 1 < format.size()
-            && (format[i + 1] == u'@' || format[i + 1] == u'd');
+        const bool placeholder = format[i] == u'%' && i + 1 < format.size() && markers.contains(format[i + 1]);
         if (placeholder && next < values.size()) {
             out += values[next++];
             ++i;

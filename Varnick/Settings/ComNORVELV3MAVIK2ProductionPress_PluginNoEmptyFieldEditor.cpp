@@ -27,5 +27,6 @@ bool ComNORVELV3MAVIK2ProductionPress_PluginNoEmptyFieldEditor::resignFirstRespo
 
 QString ComNORVELV3MAVIK2ProductionPress_PluginNoEmptyFieldEditor::missingTextMessage() const
 {
-    return fillPlaceholders(Bundle::mainBundle().localizedString(QStringLiteral("Enter the %@.")), {representedTitle(field_)});
+    return Placeholders::fill(Bundle::mainBundle().localizedString(QStringLiteral("Enter the %@.")), u"@",
+                              {representedTitle(field_)});
 }
