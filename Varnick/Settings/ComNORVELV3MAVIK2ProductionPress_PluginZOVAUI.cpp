@@ -1,7 +1,10 @@
 #include "ComNORVELV3MAVIK2ProductionPress_PluginZOVAUI.h"
 
 #include "BottomLeftFrame.h"
+#include "UiDateSpec.h"
 #include "UiDefinition.h"
+#include "ZOVACalendarPicker.h"
+#include "ZOVAClockFace.h"
 #include "ZOVASecureTextField.h"
 #include "ZOVAStepper.h"
 #include "ZOVATextField.h"
@@ -14,6 +17,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -159,6 +163,8 @@ void ZOVAUI::createControls(const PlistDictionary &dictionary, const QString &pa
         buildCheckBox(H, P);
     else if (type == popupType)
         buildPopupButton(H, P, HW);
+    else if (type == dateType)
+        buildDatePickers(H, P, HW);
 
     if (entry_.isHidden())
         setControlHidden(true);
@@ -385,6 +391,77 @@ void ZOVAUI::fillPopupItems()
     updatingParts_ = false;
 }
 
+QDateTime ZOVAUI::datePickerDictionaryValueToDate(const QString &spec)
+{
+    return QDateTime::fromSecsSinceEpoch(UiDateSpec::seconds(spec, UiDateSpec::now()));
+}
+
+QString ZOVAUI::datePickerDictionaryValueToStringValue(const QString &spec)
+{
+    return UiDateSpec::settingsValue(UiDateSpec::seconds(spec, UiDateSpec::now()));
+}
+
+QList<QWidget *> ZOVAUI::getDatePickers() const
+{
+    if (!dateField_)
+        return {};
+    return {dateField_, timeField_, calendar_, clock_};
+}
+
+void ZOVAUI::showDate(const QDateTime &date)
+{
+    // The date field holds the control's range; the other pickers show what it then holds.
+    updatingParts_ = true;
+    dateField_->setDateTime(date);
+    const QDateTime held = dateField_->dateTime();
+    timeField_->setTime(held.time());
+    calendar_->setDateTime(held);
+    clock_->setDateTime(held);
+    updatingParts_ = false;
+}
+
+void ZOVAUI::buildDatePickers(qreal H, int P, int HW)
+{
+    const int T = entry_.text(paneName_).isEmpty() ? 0 : 24;
+    const qreal Y0 = H - 24 - T;
+    dateField_ = new QDateTimeEdit;
+    dateField_->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    place(dateField_, QRectF(HW + P + 46, Y0, 110, 24));
+    timeField_ = new QTimeEdit;
+    timeField_->setDisplayFormat(QStringLiteral("HH:mm"));
+    place(timeField_, QRectF(HW + P + 196, Y0, 95, 24));
+    calendar_ = new ZOVACalendarPicker;
+    place(calendar_, QRectF(HW + P + 24, H - 179 - T, 155, 155));
+    clock_ = new ZOVAClockFace;
+    place(clock_, QRectF(HW + P + 179, H - 154 - T, 130, 130));
+
+    // What is shown is what can be sent: the value is a signed 32-bit number of seconds.
+    QDateTime earliest = QDateTime::fromSecsSinceEpoch(std::numeric_limits<qint32>::min());
+    QDateTime latest = QDateTime::fromSecsSinceEpoch(std::numeric_limits<qint32>::max());
+    if (!entry_.min().isNull())
+        earliest = std::max(earliest, datePickerDictionaryValueToDate(entry_.min()));
+    if (!entry_.max().isNull())
+        latest = std::min(latest, datePickerDictionaryValueToDate(entry_.max()));
+    dateField_->setDateTimeRange(earliest, latest);
+    calendar_->setMinimumDateTime(earliest);
+    calendar_->setMaximumDateTime(latest);
+    clock_->setMinimumDateTime(earliest);
+    clock_->setMaximumDateTime(latest);
+    const QString initial = entry_.initialValue();
+    showDate(initial.isNull() ? QDateTime::currentDateTime() : datePickerDictionaryValueToDate(initial));
+
+    for (QDateTimeEdit *edit : std::initializer_list<QDateTimeEdit *>{dateField_, timeField_})
+        connect(edit, &QDateTimeEdit::dateTimeChanged, this, [this, edit] {
+            if (!updatingParts_)
+                datePickerAction(edit);
+        });
+    connect(calendar_, &ZOVACalendarPicker::dateTimeChanged, this, [this] { datePickerAction(calendar_); });
+    connect(clock_, &ZOVAClockFace::dateTimeChanged, this, [this] { datePickerAction(clock_); });
+    if (entry_.isTargetOnlyHidden())
+        for (QWidget *picker : getDatePickers())
+            picker->hide();
+}
+
 bool ZOVAUI::namesAnAncestor(const QString &name) const
 {
     for (const QWidget *w = this; w; w = w->parentWidget())
@@ -498,6 +575,10 @@ void ZOVAUI::controlRemoveAll()
     stepper = nullptr;
     slider = nullptr;
     button = nullptr;
+    dateField_ = nullptr;
+    timeField_ = nullptr;
+    calendar_ = nullptr;
+    clock_ = nullptr;
     bundle_ = nullptr;
     old_value = QString();
     theNameOfEnabledKey.clear();

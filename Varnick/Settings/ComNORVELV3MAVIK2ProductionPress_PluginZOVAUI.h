@@ -19,10 +19,15 @@ class Bundle;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QDateTime;
+class QDateTimeEdit;
+class QTimeEdit;
 class QLabel;
 class QPushButton;
 class QRadioButton;
 class QSlider;
+class ZOVACalendarPicker;
+class ZOVAClockFace;
 class ZOVAStepper;
 class ZOVATextFieldBase;
 
@@ -60,6 +65,10 @@ public:
     int getControlHeight() const;
     int getChoicesCount() const;
     void controlRemoveAll();
+    // A date spec of the entry as a date, and as a value string (seconds since 1970, held to the
+    // signed 32-bit range).
+    static QDateTime datePickerDictionaryValueToDate(const QString &spec);
+    static QString datePickerDictionaryValueToStringValue(const QString &spec);
 
     // Values.
     QString getStringValue();
@@ -130,6 +139,9 @@ public:
     ZOVAStepper *stepperPart() const { return stepper; }
     QSlider *sliderPart() const { return slider; }
     QPushButton *buttonPart() const { return button; }
+    // The date field, the time field, the calendar and the clock, in this order; empty for
+    // other types.
+    QList<QWidget *> getDatePickers() const;
     QLabel *titleLabel() const { return titleText; }
     QLabel *descriptionLabel() const { return descText; }
     QList<QLabel *> sliderTickLabels() const { return sliderLavelTextArray; }
@@ -144,6 +156,7 @@ public:
     void stepperAction();
     void sliderAction();
     void buttonAction();
+    void datePickerAction(QWidget *sender);
     void controlTextDidChange();
 
 private:
@@ -158,6 +171,8 @@ private:
     void buildCheckBox(qreal H, int P);
     void buildPopupButton(qreal H, int P, int HW);
     void fillPopupItems();
+    void buildDatePickers(qreal H, int P, int HW);
+    void showDate(const QDateTime &date);
     void buildChildren(qreal H);
     bool namesAnAncestor(const QString &name) const;
     QString localizedUi(const QString &text) const;
@@ -191,6 +206,10 @@ private:
     ZOVAStepper *stepper = nullptr;
     QSlider *slider = nullptr;
     QPushButton *button = nullptr;
+    QDateTimeEdit *dateField_ = nullptr;
+    QTimeEdit *timeField_ = nullptr;   // the time of day of the date field's date
+    ZOVACalendarPicker *calendar_ = nullptr;
+    ZOVAClockFace *clock_ = nullptr;
 
     QString zovakeyword;
     QString keyword_text;

@@ -4,6 +4,8 @@
 
 #include "SharedPrintOption.h"
 #include "UiDateSpec.h"
+#include "ZOVACalendarPicker.h"
+#include "ZOVAClockFace.h"
 #include "ZOVAStepper.h"
 #include "ZOVATextField.h"
 
@@ -16,6 +18,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
+#include <QTimeEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -93,6 +97,8 @@ QString ZOVAUI::getStringValue()
                 break;
             }
         }
+    } else if (dateField_) {
+        value_ = UiDateSpec::settingsValue(dateField_->dateTime().toSecsSinceEpoch());
     } else if (slider) {
         value_ = entry_.choices().empty() ? QString::number(slider->value()) : choiceAt(slider->value());
     }
@@ -150,6 +156,9 @@ void ZOVAUI::setStringValue(const QString &newValue)
             QTimer::singleShot(0, this, &ZOVAUI::selectMatrix);
         }
         unsportValue = matched ? QString() : value_;
+    } else if (dateField_) {
+        if (!value_.isNull())
+            showDate(QDateTime::fromSecsSinceEpoch(PlistValue(value_).longLongValue()));
     } else if (slider) {
         const std::vector<UiEntry::Choice> choices = entry_.choices();
         if (choices.empty()) {
@@ -169,7 +178,7 @@ QString ZOVAUI::getDefault() const
     if (def.isEmpty())
         return QString();
     if (entry_.controlType() == QLatin1String("DatePicker"))
-        return UiDateSpec::settingsValue(UiDateSpec::seconds(def, UiDateSpec::now()));
+        return datePickerDictionaryValueToStringValue(def);
     return def;
 }
 
@@ -592,4 +601,19 @@ void ZOVAUI::buttonAction()
 {
     if (button)
         NotifyUnit::postNotificationName(NotificationNames::button(zovakeyword));
+}
+
+void ZOVAUI::datePickerAction(QWidget *sender)
+{
+    const auto dateOf = [this](const QWidget *picker) {
+        if (picker == calendar_)
+            return calendar_->dateTime();
+        if (picker == clock_)
+            return clock_->dateTime();
+        if (picker == timeField_)
+            return QDateTime(dateField_->date(), timeField_->time());
+        return dateField_->dateTime();
+    };
+    showDate(dateOf(sender));
+    NotifyUnit::postNotificationName(NotificationNames::optionChanged(zovakeyword));
 }

@@ -1,6 +1,8 @@
 #include "BottomLeftFrame.h"
 #include "ComNORVELV3MAVIK2ProductionPress_PluginZOVAUI.h"
 #include "UiDefinition.h"
+#include "ZOVACalendarPicker.h"
+#include "ZOVAClockFace.h"
 #include "ZOVAStepper.h"
 #include "ZOVATextField.h"
 
@@ -12,6 +14,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
+#include <QTimeEdit>
+#include <QTest>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -132,6 +137,12 @@ INSTANTIATE_TEST_SUITE_P(All, Layout, ::testing::Values(
         "{48,250,303,30}48,120,192,264,336"},
     LayoutCase{"DateWithTitle", "DateWithTitle", [](const ZOVAUI &c) { return QString::number(c.getControlHeight()); }, "203"},
     LayoutCase{"DateWithoutTitle", "DateWithoutTitle", [](const ZOVAUI &c) { return QString::number(c.getControlHeight()); }, "179"},
+    LayoutCase{"DatePickersBelowTheTitle", "DateWithTitle", [](const ZOVAUI &c) {
+        QString frames;
+        for (const QWidget *p : c.getDatePickers())
+            frames += frameText(frameOf(p, c));
+        return frames; },
+        "{46,252,110,24}{196,252,95,24}{24,97,155,155}{179,122,130,130}"},
     LayoutCase{"TextFieldWithButton", "Text", [](const ZOVAUI &c) {
         return frameText(frameOf(c.textField(), c)) + frameText(frameOf(c.buttonPart(), c)); },
         "{24,252,257,24}{285,252,110,24}"},
@@ -177,6 +188,25 @@ const auto radioShown = [](const ZOVAUI &c) {
         on += b->isChecked() ? u'1' : u'0';
     return on;
 };
+// Each picker's date in seconds since 1970 (the time field's time on the date field's day); the
+// calendar shows the day of its date.
+const auto datesShown = [](const ZOVAUI &c) {
+    const QList<QWidget *> pickers = c.getDatePickers();
+    QStringList seconds;
+    const QDate day = qobject_cast<QDateTimeEdit *>(pickers.at(0))->date();
+    for (QWidget *p : pickers) {
+        if (auto *time = qobject_cast<QTimeEdit *>(p))
+            seconds << QString::number(QDateTime(day, time->time()).toSecsSinceEpoch());
+        else if (auto *edit = qobject_cast<QDateTimeEdit *>(p))
+            seconds << QString::number(edit->dateTime().toSecsSinceEpoch());
+        else if (auto *calendar = qobject_cast<ZOVACalendarPicker *>(p))
+            seconds << (calendar->selectedDate() == calendar->dateTime().date() ? QString::number(calendar->dateTime().toSecsSinceEpoch())
+                                                                                 : QStringLiteral("day not shown"));
+        else if (auto *clock = qobject_cast<ZOVAClockFace *>(p))
+            seconds << QString::number(clock->dateTime().toSecsSinceEpoch());
+    }
+    return seconds.join(u' ');
+};
 const auto sliderShown = [](const ZOVAUI &c) { return QString::number(c.sliderPart()->value()); };
 
 INSTANTIATE_TEST_SUITE_P(All, RoundTrip, ::testing::Values(
@@ -193,6 +223,11 @@ INSTANTIATE_TEST_SUITE_P(All, RoundTrip, ::testing::Values(
     RoundTripCase{"NumberWholeGivenToOneDecimal", "Number", "en", "1.0", "2", fieldShown, "2.0", "2.0"},
     RoundTripCase{"NumberSameDecimals", "Number", "en", "1.0", "2.5", fieldShown, "2.5", "2.5"},
     RoundTripCase{"NumberMoreDecimalsReformatted", "Number", "en", "1.0", "2.55", fieldShown, "2.5", "2.5"},
+    RoundTripCase{"DateZero", "DateWithTitle", "en", nullptr, "0", datesShown, "0 0 0 0", "0"},
+    RoundTripCase{"DateLatestAllowed", "DateWithTitle", "en", nullptr, "2147483647", datesShown,
+                  "2147483647 2147483647 2147483647 2147483647", "2147483647"},
+    RoundTripCase{"DateBeyondIsHeldAtTheLatest", "DateWithTitle", "en", nullptr, "4294967296", datesShown,
+                  "2147483647 2147483647 2147483647 2147483647", "2147483647"},
     RoundTripCase{"SliderChoice", "ChoiceSlider", "en", nullptr, "b", sliderShown, "1", "b"},
     RoundTripCase{"SliderWithoutChoices", "PlainSlider", "en", nullptr, "30", sliderShown, "30", "30"}),
     [](const auto &c) { return std::string(c.param.name); });
@@ -301,6 +336,22 @@ TEST_F(OptionControlTest, UserActionsPostTheKeywordWithTheirInformation)
     EXPECT_EQ(recorder.posts, QStringList({"Box=True/checkbox", "Popup=C", "PreflightMode=Off", "PreflightModeCO", "Radio",
                                            "Text_Button"}));
     EXPECT_EQ(radio->getStringValue(), "3");
+}
+
+TEST_F(OptionControlTest, APickedDateIsTakenByTheOtherPickersAndPosted)
+{
+    const std::unique_ptr<ZOVAUI> control = build("DateWithTitle");
+    control->show();
+    control->setStringValue("0");
+    PostRecorder recorder;
+    recorder.listen("Date1");
+    auto *clock = qobject_cast<ZOVAClockFace *>(control->getDatePickers().at(3));
+    ASSERT_NE(clock, nullptr);
+    QTest::mouseClick(clock, Qt::LeftButton, {}, QPoint(clock->width() / 2 + 40, clock->height() / 2));   // a quarter past
+    EXPECT_EQ(recorder.posts, QStringList{"Date1"});
+    EXPECT_EQ(clock->dateTime().time().minute(), 15);
+    const QStringList shown = datesShown(*control).split(u' ');
+    EXPECT_EQ(shown.count(shown.first()), 4) << shown.join(u' ').toStdString();
 }
 
 TEST_F(OptionControlTest, ChildrenFollowTheEnablingChoice)
