@@ -105,6 +105,39 @@ QLabel *ZOVAUI::addLabel(const QString &title, const QRectF &frame, bool wraps)
     return label;
 }
 
+QLabel *ZOVAUI::addImageView(const QPixmap &image, const QRectF &frame)
+{
+    auto *view = new QLabel;
+    if (!image.isNull())
+        view->setPixmap(image);
+    place(view, frame);
+    return view;
+}
+
+QPixmap ZOVAUI::getIconImage(const QString &imagePath)
+{
+    const QPixmap image(imagePath);
+    if (image.isNull() || (image.width() <= 16 && image.height() <= 16))
+        return image;
+    return image.scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QPixmap ZOVAUI::bundleIcon(const QString &name) const
+{
+    if (!bundle_)
+        return QPixmap();
+    const QString path = bundle_->pathForResource(name, QStringLiteral("png"));
+    return path.isEmpty() ? QPixmap() : getIconImage(path);
+}
+
+void ZOVAUI::setIconImage(bool first)
+{
+    if (icon_imageview_true)
+        icon_imageview_true->setHidden(!first);
+    if (icon_imageview_false)
+        icon_imageview_false->setHidden(first);
+}
+
 void ZOVAUI::updateControl(const QString &paneName) { createControls(control_dictionary, paneName); }
 
 void ZOVAUI::createControls(const PlistDictionary &dictionary, const QString &paneName)
@@ -135,11 +168,9 @@ void ZOVAUI::createControls(const PlistDictionary &dictionary, const QString &pa
     const bool ownIcons = isEnableIcon && (type == checkBoxType || type == radioType || type == hRadioType);
     if (entry_.isGroupMain() && !ownIcons && bundle_) {
         const QPixmap image(bundle_->pathForResource(entry_.groupIcon(), QStringLiteral("png")));
-        if (!image.isNull()) {
-            auto *icon = new QLabel;
-            icon->setPixmap(image);
-            place(icon, type == checkBoxType ? QRectF(0, H - 12 * (line_count + 1), 24, 24) : QRectF(0, H - 24, 24, 24));
-        }
+        if (!image.isNull())
+            icon_imageview_group = addImageView(image, type == checkBoxType ? QRectF(0, H - 12 * (line_count + 1), 24, 24)
+                                                                            : QRectF(0, H - 24, 24, 24));
     }
     if (control_dictionary.contains(QStringLiteral("groupTitle"))) {
         groupTitleText = addLabel(entry_.groupTitle(),
@@ -220,11 +251,8 @@ void ZOVAUI::buildNumberField(qreal H, int P, int HW)
     const int G = isEnableIcon ? 48 : 0;
     if (isEnableIcon && bundle_) {
         const QPixmap image(bundle_->pathForResource(zovakeyword, QStringLiteral("png")));
-        if (!image.isNull()) {
-            auto *icon = new QLabel;
-            icon->setPixmap(image);
-            place(icon, QRectF(24, H - 48, 48, 48));
-        }
+        if (!image.isNull())
+            addImageView(image, QRectF(24, H - 48, 48, 48));
     }
     int L = 0;
     const QString title = entry_.text(paneName_);
@@ -278,6 +306,19 @@ void ZOVAUI::buildNumberField(qreal H, int P, int HW)
 void ZOVAUI::buildSlider(qreal &H, int P)
 {
     const qreal W = buildWidth_;
+    if (isEnableIcon) {
+        const QPixmap single = control_dictionary.contains(QStringLiteral("icon"))
+                                   ? bundleIcon(control_dictionary.value(QStringLiteral("icon")).toString())
+                                   : QPixmap();
+        if (!single.isNull()) {
+            icon_imageview_slider_min = addImageView(single, QRectF(24, H - 42, 24, 24));
+        } else {
+            icon_imageview_slider_min = addImageView(bundleIcon(control_dictionary.value(QStringLiteral("min_icon")).toString()),
+                                                     QRectF(24, H - 42, 24, 24));
+            icon_imageview_slider_max = addImageView(bundleIcon(control_dictionary.value(QStringLiteral("max_icon")).toString()),
+                                                     QRectF(W - 49, H - 42, 24, 24));
+        }
+    }
     slider = new QSlider(Qt::Horizontal);
     const QRectF frame(48, H - 50, W - 97, 30);
     place(slider, frame);
@@ -331,6 +372,11 @@ void ZOVAUI::buildSlider(qreal &H, int P)
 void ZOVAUI::buildRadioButtons(qreal H)
 {
     const qreal W = buildWidth_;
+    if (isEnableIcon) {
+        const QPixmap image = bundleIcon(zovakeyword + u'_' + entry_.defaultValue());
+        if (!image.isNull())
+            icon_imageview_group = addImageView(image, QRectF(0, H - 24, 24, 24));
+    }
     const std::vector<UiEntry::Choice> choices = entry_.choices();
     const int n = int(choices.size());
     radioButtonMatrix = new QWidget;
@@ -350,6 +396,17 @@ void ZOVAUI::buildRadioButtons(qreal H)
 void ZOVAUI::buildCheckBox(qreal H, int P)
 {
     const qreal W = buildWidth_;
+    const QString initial = entry_.initialValue();
+    if (isEnableIcon) {
+        const QRectF frame(0, H - 12 * (line_count + 1), 24, 24);
+        icon_imageview_true = addImageView(bundleIcon(zovakeyword + QStringLiteral("_True")), frame);
+        icon_imageview_false = addImageView(bundleIcon(zovakeyword + QStringLiteral("_False")), frame);
+        const std::vector<UiEntry::Choice> choices = entry_.choices();
+        if (!initial.isNull() && !choices.empty() && initial == choices[0].choice)
+            setIconImage(true);
+        else if (!initial.isNull() && choices.size() > 1 && initial == choices[1].choice)
+            setIconImage(false);
+    }
     checkbox = new QCheckBox(entry_.text(paneName_).replace(u'\r', u'\n'));
     place(checkbox, QRectF(P + 24, H - 30 * line_count, W - 24 - P, 30 * line_count));
     setCheckBoxState(entry_.initialValue() == QLatin1String("True"));
@@ -387,6 +444,8 @@ void ZOVAUI::fillPopupItems()
             else if (c.separator)
                 popupButton->insertSeparator(popupButton->count());
         }
+        if (isEnableIcon)
+            setPopupItemIcons();
     }
     updatingParts_ = false;
 }
@@ -460,6 +519,18 @@ void ZOVAUI::buildDatePickers(qreal H, int P, int HW)
     if (entry_.isTargetOnlyHidden())
         for (QWidget *picker : getDatePickers())
             picker->hide();
+}
+
+void ZOVAUI::setPopupItemIcons()
+{
+    for (int i = 0; i < popupButton->count(); ++i) {
+        const QVariant choice = popupButton->itemData(i);
+        if (!choice.isValid())
+            continue;
+        const QPixmap image = bundleIcon(zovakeyword + u'_' + choice.toString());
+        if (!image.isNull())
+            popupButton->setItemIcon(i, image);
+    }
 }
 
 bool ZOVAUI::namesAnAncestor(const QString &name) const
@@ -567,6 +638,8 @@ void ZOVAUI::controlRemoveAll()
     sliderLavelTextArray.clear();
     radioCells_.clear();
     radioGroup_ = nullptr;
+    icon_imageview_group = icon_imageview_true = icon_imageview_false = nullptr;
+    icon_imageview_slider_min = icon_imageview_slider_max = nullptr;
     groupTitleText = titleText = descText = headText = headTitleText = sliderStartLavelText = sliderEndLavelText = nullptr;
     checkbox = nullptr;
     popupButton = nullptr;

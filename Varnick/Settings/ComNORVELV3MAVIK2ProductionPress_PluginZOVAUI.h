@@ -7,6 +7,7 @@
 #include "PlistValue.h"
 
 #include <QList>
+#include <QPixmap>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -69,6 +70,11 @@ public:
     // signed 32-bit range).
     static QDateTime datePickerDictionaryValueToDate(const QString &spec);
     static QString datePickerDictionaryValueToStringValue(const QString &spec);
+    // The image of the file, no larger than 16 by 16: larger ones are drawn into 16 by 16 (the
+    // aspect ratio is not kept). Null when the file gives no image.
+    static QPixmap getIconImage(const QString &imagePath);
+    // Shows the check box's icon for the first choice (YES) or the second (NO).
+    void setIconImage(bool first);
 
     // Values.
     QString getStringValue();
@@ -142,6 +148,11 @@ public:
     // The date field, the time field, the calendar and the clock, in this order; empty for
     // other types.
     QList<QWidget *> getDatePickers() const;
+    QLabel *groupIconView() const { return icon_imageview_group; }
+    QLabel *trueIconView() const { return icon_imageview_true; }
+    QLabel *falseIconView() const { return icon_imageview_false; }
+    QLabel *sliderMinIconView() const { return icon_imageview_slider_min; }
+    QLabel *sliderMaxIconView() const { return icon_imageview_slider_max; }
     QLabel *titleLabel() const { return titleText; }
     QLabel *descriptionLabel() const { return descText; }
     QList<QLabel *> sliderTickLabels() const { return sliderLavelTextArray; }
@@ -162,6 +173,9 @@ public:
 private:
     // Building (ComNORVELV3MAVIK2ProductionPress_PluginZOVAUI.cpp).
     QLabel *addLabel(const QString &text, const QRectF &frame, bool wraps = false);
+    QLabel *addImageView(const QPixmap &image, const QRectF &frame);
+    // The bundle's "png" resource of that name through getIconImage; null when there is none.
+    QPixmap bundleIcon(const QString &name) const;
     void place(QWidget *part, const QRectF &frame);
     void buildHeader(qreal H, int P, int HW);
     void buildTextField(qreal H, int P, int HW);
@@ -171,6 +185,7 @@ private:
     void buildCheckBox(qreal H, int P);
     void buildPopupButton(qreal H, int P, int HW);
     void fillPopupItems();
+    void setPopupItemIcons();
     void buildDatePickers(qreal H, int P, int HW);
     void showDate(const QDateTime &date);
     void buildChildren(qreal H);
@@ -189,6 +204,11 @@ private:
     QList<QLabel *> labels() const;
     QList<QWidget *> inputs() const;
 
+    QLabel *icon_imageview_group = nullptr;
+    QLabel *icon_imageview_true = nullptr;
+    QLabel *icon_imageview_false = nullptr;
+    QLabel *icon_imageview_slider_min = nullptr;
+    QLabel *icon_imageview_slider_max = nullptr;
     QLabel *groupTitleText = nullptr;
     QLabel *titleText = nullptr;
     QLabel *descText = nullptr;

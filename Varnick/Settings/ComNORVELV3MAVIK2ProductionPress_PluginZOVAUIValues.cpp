@@ -372,6 +372,8 @@ void ZOVAUI::removePopupButtonArray(const QStringList &values)
             kept.push_back({c.text, c.choice});
     popupButtonArray = kept;
     fillPopupItems();
+    if (isEnableIcon)
+        setPopupItemIcons();
 }
 
 void ZOVAUI::addPopupButtonArray(const std::vector<QStringList> &items)
@@ -502,8 +504,9 @@ void ZOVAUI::setControlHidden(bool hidden)
         part->setHidden(hidden);
     for (QLabel *label : labels())
         label->setHidden(hidden);
-    for (QLabel *icon : findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
-        if (!icon->pixmap().isNull())
+    for (QLabel *icon : std::initializer_list<QLabel *>{icon_imageview_group, icon_imageview_true, icon_imageview_false,
+                                                         icon_imageview_slider_min, icon_imageview_slider_max})
+        if (icon)
             icon->setHidden(hidden);
 }
 
@@ -544,8 +547,10 @@ void ZOVAUI::checkboxAction()
 {
     const bool state = checkBoxState();
     updateValue(choiceAt(state ? 0 : 1));
-    if (isEnableIcon)
+    if (isEnableIcon) {
+        setIconImage(state);
         setEnabledChildControl(state);
+    }
     if (value_.isNull()) {
         postKeyword();
         return;
@@ -566,8 +571,12 @@ void ZOVAUI::popupButtonAction()
 
 void ZOVAUI::radioButtonAction(int selectedRow)
 {
-    if (selectedRow >= 0 && size_t(selectedRow) < entry_.choices().size())
+    if (selectedRow >= 0 && size_t(selectedRow) < entry_.choices().size()) {
         updateValue(choiceAt(selectedRow));
+        const QPixmap image = isEnableIcon ? bundleIcon(zovakeyword + u'_' + choiceAt(selectedRow)) : QPixmap();
+        if (!image.isNull() && icon_imageview_group)
+            icon_imageview_group->setPixmap(image);
+    }
     NotifyUnit::postNotificationName(NotificationNames::optionChanged(zovakeyword));
 }
 

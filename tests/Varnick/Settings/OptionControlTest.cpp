@@ -354,6 +354,40 @@ TEST_F(OptionControlTest, APickedDateIsTakenByTheOtherPickersAndPosted)
     EXPECT_EQ(shown.count(shown.first()), 4) << shown.join(u' ').toStdString();
 }
 
+TEST_F(OptionControlTest, IconsFollowTheValue)
+{
+    const std::unique_ptr<ZOVAUI> box = build("IconBox");
+    box->show();
+    ASSERT_NE(box->trueIconView(), nullptr);
+    EXPECT_EQ(frameText(frameOf(box->trueIconView(), *box)), "{0,276,24,24}");
+    EXPECT_TRUE(box->trueIconView()->isHidden());   // the initial value is the second choice
+    EXPECT_EQ(box->falseIconView()->pixmap().size(), QSize(16, 16));   // 32 by 20 drawn into 16 by 16
+    box->checkBox()->click();
+    EXPECT_FALSE(box->trueIconView()->isHidden());
+    EXPECT_TRUE(box->falseIconView()->isHidden());
+    EXPECT_TRUE(box->getChildZOVAUI("Text")->isControlEnabled());
+    box->checkBox()->click();
+    EXPECT_FALSE(box->getChildZOVAUI("Text")->isControlEnabled());
+
+    const std::unique_ptr<ZOVAUI> radio = build("IconRadio");
+    ASSERT_NE(radio->groupIconView(), nullptr);
+    const QImage first = radio->groupIconView()->pixmap().toImage();
+    radio->radioButtons().at(1)->click();
+    EXPECT_NE(radio->groupIconView()->pixmap().toImage(), first);
+
+    const std::unique_ptr<ZOVAUI> popup = build("IconPopup");
+    EXPECT_FALSE(popup->popUpButton()->itemIcon(0).isNull());
+    EXPECT_TRUE(popup->popUpButton()->itemIcon(1).isNull());
+
+    const std::unique_ptr<ZOVAUI> slider = build("IconSlider");
+    ASSERT_NE(slider->sliderMaxIconView(), nullptr);
+    EXPECT_EQ(frameText(frameOf(slider->sliderMinIconView(), *slider)), "{24,258,24,24}");
+    EXPECT_EQ(frameText(frameOf(slider->sliderMaxIconView(), *slider)), "{351,258,24,24}");
+    const std::unique_ptr<ZOVAUI> single = build("OneIconSlider");
+    EXPECT_EQ(single->sliderMaxIconView(), nullptr);
+    EXPECT_FALSE(single->sliderMinIconView()->pixmap().isNull());
+}
+
 TEST_F(OptionControlTest, ChildrenFollowTheEnablingChoice)
 {
     const std::unique_ptr<ZOVAUI> control = build("EnablingBox");
