@@ -195,6 +195,7 @@ private:
     // Values (ComNORVELV3MAVIK2ProductionPress_PluginZOVAUIValues.cpp).
     bool isNumberField() const;
     bool isTextType() const;
+    bool isRadioColumn() const;
     bool usesDecimalComma() const;
     double fieldNumberAsMeant() const;
     void showNumber();

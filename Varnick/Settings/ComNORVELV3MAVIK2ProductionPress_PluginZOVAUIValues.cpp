@@ -47,6 +47,9 @@ bool ZOVAUI::isTextType() const
     return type.startsWith(QLatin1String("TextField")) || type.startsWith(QLatin1String("SecureTextField"));
 }
 
+// The horizontal form of the radio buttons holds a plain stored value.
+bool ZOVAUI::isRadioColumn() const { return radioGroup_ && entry_.controlType() == QLatin1String("RadioButton"); }
+
 bool ZOVAUI::usesDecimalComma() const
 {
     const auto *field = qobject_cast<const ZOVATextField *>(text);
@@ -90,7 +93,7 @@ QString ZOVAUI::getStringValue()
     } else if (popupButton) {
         if (popupButton->currentIndex() >= 0)
             value_ = popupValueAt(popupButton->currentIndex());
-    } else if (radioGroup_) {
+    } else if (isRadioColumn()) {
         for (qsizetype i = radioCells_.size() - 1; i >= 0; --i) {
             if (radioCells_[i]->isChecked()) {
                 value_ = choiceAt(i);
@@ -148,7 +151,7 @@ void ZOVAUI::setStringValue(const QString &newValue)
             }
         }
         unsportValue = matched ? QString() : value_;
-    } else if (radioGroup_) {
+    } else if (isRadioColumn()) {
         const std::vector<UiEntry::Choice> choices = entry_.choices();
         const bool matched = std::any_of(choices.begin(), choices.end(), [this](const UiEntry::Choice &c) { return c.choice == value_; });
         if (matched) {

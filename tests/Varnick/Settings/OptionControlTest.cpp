@@ -228,6 +228,7 @@ INSTANTIATE_TEST_SUITE_P(All, RoundTrip, ::testing::Values(
                   "2147483647 2147483647 2147483647 2147483647", "2147483647"},
     RoundTripCase{"DateBeyondIsHeldAtTheLatest", "DateWithTitle", "en", nullptr, "4294967296", datesShown,
                   "2147483647 2147483647 2147483647 2147483647", "2147483647"},
+    RoundTripCase{"HorizontalRadioHoldsAPlainValue", "HRadio", "en", nullptr, "2", radioShown, "00", "2"},
     RoundTripCase{"SliderChoice", "ChoiceSlider", "en", nullptr, "b", sliderShown, "1", "b"},
     RoundTripCase{"SliderWithoutChoices", "PlainSlider", "en", nullptr, "30", sliderShown, "30", "30"}),
     [](const auto &c) { return std::string(c.param.name); });
@@ -386,6 +387,56 @@ TEST_F(OptionControlTest, IconsFollowTheValue)
     const std::unique_ptr<ZOVAUI> single = build("OneIconSlider");
     EXPECT_EQ(single->sliderMaxIconView(), nullptr);
     EXPECT_FALSE(single->sliderMinIconView()->pixmap().isNull());
+}
+
+TEST_F(OptionControlTest, TheScheduledRadioSelectionNeverReachesADestroyedControl)
+{
+    std::unique_ptr<ZOVAUI> radio = build("Radio");
+    radio->setStringValue("2");
+    radio.reset();
+    QCoreApplication::processEvents();   // the next turn of the event loop
+    const std::unique_ptr<ZOVAUI> again = build("Radio");
+    again->setStringValue("3");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(again->radioButtons().at(2)->isChecked());
+}
+
+TEST_F(OptionControlTest, NumberFieldBoundsStepperAndRestoredValues)
+{
+    useLanguage("fr");
+    const std::unique_ptr<ZOVAUI> control = build("Num_-100_100");
+    control->updateMin(-5, 7.5);
+    EXPECT_EQ(control->descriptionLabel()->text(), "-5 to 8");   // whole numbers: "%.0f"
+    EXPECT_EQ(control->stepperPart()->maximum(), 8);
+    control->setStringValue("3");
+    control->stepperPart()->stepUp();
+    EXPECT_EQ(control->textField()->text(), "4");
+    control->stepperPart()->setValue(7);
+    control->stepperPart()->stepUp();   // held at the maximum
+    EXPECT_EQ(control->getStringValue(), "8");
+    EXPECT_TRUE(control->isEmptycheck());
+    control->textField()->setText("");
+    EXPECT_FALSE(control->isEmptycheck());
+    control->textField()->setEnabled(false);
+    EXPECT_TRUE(control->isEmptycheck());
+
+    ZOVAUI::setUpdateWithPrintOption(PlistDictionary{{"Num5", "6"}});
+    EXPECT_TRUE(control->updateWithPrintOption());
+    EXPECT_EQ(control->getOldValue(), "6");
+    const std::unique_ptr<ZOVAUI> other = build("Box");
+    EXPECT_FALSE(other->updateWithPrintOption());
+    ZOVAUI::setUpdateWithPrintOption(std::nullopt);
+    EXPECT_FALSE(control->updateWithPrintOption());
+}
+
+TEST_F(OptionControlTest, RemovingAllPartsLeavesAnEmptyControl)
+{
+    const std::unique_ptr<ZOVAUI> control = build("Parent");
+    control->controlRemoveAll();
+    EXPECT_TRUE(control->childControls().isEmpty());
+    EXPECT_TRUE(control->findChildren<QWidget *>().isEmpty());
+    EXPECT_TRUE(control->getConflictDictionary().isEmpty());
+    EXPECT_EQ(control->bundle(), nullptr);
 }
 
 TEST_F(OptionControlTest, ChildrenFollowTheEnablingChoice)
