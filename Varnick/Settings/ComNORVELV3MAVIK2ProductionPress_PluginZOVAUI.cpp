@@ -620,7 +620,7 @@ int ZOVAUI::getControlHeight() const
     else if (type == popupType || type == sliderType)
         height = hasText ? 48 : 24;
     else if (type == radioType)
-        height = 20 * getChoicesCount() + (hasText ? row : 0);
+        height = 20 * std::max(0, getChoicesCount()) + (hasText ? row : 0);   // no choices: no rows
     else if (type == dateType)
         height = rawText.isString() && rawText.toString().isEmpty() ? 179 : 203;
     const int blank = entry_.blankLineCount();

@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGraphicsOpacityEffect>
 #include <QDateTimeEdit>
 #include <QTimeEdit>
 #include <QTest>
@@ -220,6 +221,7 @@ INSTANTIATE_TEST_SUITE_P(All, RoundTrip, ::testing::Values(
     RoundTripCase{"Text", "Text", "en", nullptr, "job 42", fieldShown, "job 42", "job 42"},
     RoundTripCase{"SecureText", "Secure", "en", nullptr, "s3cret", fieldShown, "s3cret", "s3cret"},
     RoundTripCase{"NumberUnderTheDecimalComma", "Number", "de", nullptr, "1.5", fieldShown, "1,5", "1.5"},
+    RoundTripCase{"NumberGivenWithTheComma", "Number", "it", nullptr, "1,5", fieldShown, "1,5", "1.5"},
     RoundTripCase{"NumberWholeGivenToOneDecimal", "Number", "en", "1.0", "2", fieldShown, "2.0", "2.0"},
     RoundTripCase{"NumberSameDecimals", "Number", "en", "1.0", "2.5", fieldShown, "2.5", "2.5"},
     RoundTripCase{"NumberMoreDecimalsReformatted", "Number", "en", "1.0", "2.55", fieldShown, "2.5", "2.5"},
@@ -262,6 +264,7 @@ INSTANTIATE_TEST_SUITE_P(All, DegenerateEntry, ::testing::Values(
         return c.getStringValue() + u'|' + c.getUnsportValue(); }, "x|x"},
     DegenerateCase{"RadioWithNoButtonOn", "Radio", [](ZOVAUI &c) {
         return c.getStringValue().isNull() ? QStringLiteral("none") : c.getStringValue(); }, "none"},
+    DegenerateCase{"RadioWithoutChoicesHasNoRows", "EmptyRadio", [](ZOVAUI &c) { return QString::number(c.getControlHeight()); }, "24"},
     DegenerateCase{"PopupListEntriesShorterThanTwo", "Popup", [](ZOVAUI &c) {
         c.setPopupButtonArray({{"only title"}, {"Left", "L"}, {}});
         return QString::number(c.popUpButton()->count()) + c.popUpButton()->itemData(0).toString(); }, "1L"}),
@@ -461,6 +464,25 @@ TEST_F(OptionControlTest, HidingAndPdeDisablingActOnTheParts)
     EXPECT_TRUE(radio->isControlHidden());
     EXPECT_TRUE(radio->titleLabel()->isHidden());
     EXPECT_FALSE(radio->isHidden());   // the view itself keeps its state
+}
+
+TEST_F(OptionControlTest, HiddenEntriesAndTheTransparentCheckBox)
+{
+    const std::unique_ptr<ZOVAUI> number = build("HiddenNumber");
+    EXPECT_TRUE(number->isControlHidden());
+    EXPECT_TRUE(number->stepperPart()->isHidden());
+    EXPECT_TRUE(number->titleLabel()->isHidden());
+    const std::unique_ptr<ZOVAUI> date = build("HiddenDate");
+    for (const QWidget *picker : date->getDatePickers())
+        EXPECT_FALSE(picker->isHidden());   // the pickers keep their state
+
+    const std::unique_ptr<ZOVAUI> box = build("TransparentBox");
+    box->show();
+    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(box->checkBox()->graphicsEffect());
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->opacity(), 0.0);
+    box->checkBox()->click();   // still clickable
+    EXPECT_EQ(box->getStringValue(), "Yes");
 }
 
 TEST_F(OptionControlTest, ASelfReferencingOrMissingChildIsSkipped)
