@@ -1,6 +1,9 @@
 #include "PpdFile.h"
 #include "PpdFileExt.h"
 
+#include "PropertyList.h"
+#include "TestEnvironment.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -273,6 +276,38 @@ TEST_F(PpdFileTest, ExtensionBehavesAsTheBaseAndLocalizesPairs)
     ASSERT_TRUE(ppd.ok()) << ppd.error().toStdString();
     EXPECT_EQ((*ppd)->optionKeywords("ColorModel"), QStringList({"CMYK1", "CMYK2"}));
     EXPECT_EQ(PpdFileExt::localizedOptionKeyword("NoSuchMain", "Key"), "NoSuchMain:Key");
+}
+
+// The sample product's PPD, where the settings window looks for it: the resource that the product
+// information names, in the built bundle.
+TEST(SampleProductPpd, OffersWhatTheSettingsAndTheSpecialTonerPaneAsk)
+{
+    const QString resources = TestEnvironment::buildDir() + "/Varnick.app/Contents/Resources/";
+    const Result<PlistDictionary> information = PropertyList::readDictionaryFile(resources + "miscellaneous.plist");
+    ASSERT_TRUE(information.ok()) << information.error().toStdString();
+    const QString name = information->value("Varnick").toDictionary().value("ppdFileName").toString();
+    ASSERT_FALSE(name.isEmpty());
+    Result<std::unique_ptr<PpdFileExt>> ppd = PpdFileExt::initWithContentsOfFile(resources + name);
+    ASSERT_TRUE(ppd.ok()) << ppd.error().toStdString();
+    EXPECT_EQ((*ppd)->product(), "(X100)");
+    EXPECT_TRUE((*ppd)->isExists("ColorModel", "CMYK1"));
+    EXPECT_TRUE((*ppd)->isExists("ColorModel", "CMYK2"));
+    QStringList keywords{"UseSpToner", "SpTonerUseMode"};
+    for (const QString side : {"Front", "Back"}) {
+        for (const char *keyword :
+             {"SpTonerPatternName", "ImpSpTonerPatternName", "SpTonerCalibration", "SpTonerPlateReplaceSpotName",
+              "SpTonerColorReplaceSpace", "SpTonerColorReplaceRed", "SpTonerColorReplaceGreen", "SpTonerColorReplaceBlue",
+              "SpTonerColorReplaceCyan", "SpTonerColorReplaceMagenta", "SpTonerColorReplaceYellow",
+              "SpTonerColorReplaceBlack", "SpTonerColorReplace", "SpTonerColorReplaceTolerance"})
+            keywords.append(QString::fromLatin1(keyword) + side);
+    }
+    for (const QString &keyword : keywords) {
+        EXPECT_TRUE((*ppd)->isExists(keyword)) << keyword.toStdString();
+        const QString label = (*ppd)->mainAlias(keyword);
+        EXPECT_FALSE(label.isEmpty() || label == keyword) << keyword.toStdString();
+    }
+    EXPECT_EQ((*ppd)->optionKeywords("SpTonerColorReplaceSpaceFront"), QStringList({"Rgb", "Cmyk"}));
+    EXPECT_EQ((*ppd)->mainAlias("SpTonerPatternNameFront"), QStringLiteral("Special Toner Pattern \u2014 Front"));
 }
 
 // Every PPD installed on the machine, opened and asked about all its options: none may crash,
