@@ -7,6 +7,8 @@
 #include "TestEnvironment.h"
 #include "UserDefaults.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <pwd.h>
@@ -330,4 +332,90 @@ TEST_F(JobPasswords, WithoutTheFlagPasswordsAreLeftAlone)
     EXPECT_EQ(options.value("SecPrintPassword"), "plain");
 }
 
+}
+
+namespace {
+
+// Settings as the window gathers them, touching every rule of the two conversions.
+PrintOptions internalFixture()
+{
+    return PrintOptions{
+        {"ImpositionMode_ImpositionCustomMode", "Nup"}, {"ImpositionNup_Fitting", "True"}, {"ImpositionNup_NumOfPages", "4up"},
+        {"DocumentOrientation", "Landscape"}, {"ChgPrintPaperSizeType", "Custom"}, {"ChgPrintPaperSizeLength", "420.00"},
+        {"ChgPrintPaperSizeWidth", "297.00"}, {"GraphicsTreatmentEx", "JobText"}, {"Magnification", "99.5"},
+        {"SpTonerOverlayObjectFrontPhoto", "True"}, {"SpTonerOverlayObjectFrontText", "False"},
+        {"SpTonerOverlayObjectFrontDrawing", "True"}, {"SpTonerOverlayObjectBackPhoto", "False"},
+        {"SpTonerOverlayObjectBackText", "True"}, {"SpTonerOverlayObjectBackDrawing", "False"},
+        {"SpotColorCorrectionProfile", "Standard"}, {"RenderingProfile", "True"}, {"RenderingProfileName", ""},
+        {"TwoColorPressSimulationSpotSpotName", "1,5;2,5"}, {"TwoColorPressSimulationCSpotName", "0,5"},
+        {"VQInputSlot", "TrayStk"}, {"CoverPageTray", "Tray2"}, {"Punch_PunchHoles", "RightHoles3"},
+        {"PageOrder_new", "FaceUpReverse"}, {"SecPrintPassword", "s3cret"},
+        {"PaperType_MediaTypeTabbed_MediaTypeCoatingMaterial_MediaTypePreprinted_MediaTypeDrilled_PaperTypeCustomNumber",
+         "Plain_Off_Off_Off_Off_0"},
+        {"PaperTypeBypass_MediaTypeTabbedBypass_MediaTypeCoatingMaterialBypass_MediaTypePreprintedBypass_"
+         "MediaTypeDrilledBypass_PaperTypeCustomNumberBypass",
+         "Coated_On_Gloss_Off_Off_3"},
+        {"AuthJobUserIdType", "Login"}, {"AuthJobUserId", "typed"},
+        {"SpTonerSpecifyColorFront_SpTonerColorFront", "On_Clear"}, {"SpTonerSpecifyColorBack_SpTonerColorBack", "Off_Clear"},
+        {"ImpositionFormPositionWidth", "10.00"}, {"FormPositionLength", "20.00"}, {"CreaseNum", "2"},
+        {"CreasePosition1", "100.00"}, {"CreasePosition2", "200.00"}, {"CreaseDirection1", "Mountain"},
+        {"CreaseDirection2", "Valley"}, {"TrimmerCutSize", "5.00"}, {"PrintPositionFrontWidth", "1.50"},
+        {"PrintPositionFrontWidthMag", "100.5"}, {"HairLineWarningPoint", "0.250"}, {"SpTonerColorReplaceCyanFront", "12.50"},
+    };
+}
+
+PrintOptions readGolden(const QString &path, const QString &login)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << path.toStdString();
+    PrintOptions options;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        const QString keyword = line.section(u'\t', 0, 0);
+        const QString value = line.section(u'\t', 1);
+        options.set(keyword, value == QLatin1String("@LOGIN@") ? login : value);
+    }
+    return options;
+}
+
+QStringList differingKeywords(const PrintOptions &a, const PrintOptions &b)
+{
+    QStringList keywords;
+    for (const QString &k : a.keywords() + b.keywords()) {
+        if (!keywords.contains(k) && (a.contains(k) != b.contains(k) || a.value(k) != b.value(k)))
+            keywords.append(k);
+    }
+    keywords.sort();
+    return keywords;
+}
+
+}
+
+TEST_F(DecimalCommaLanguage, RoundTripThroughTheCanonicalForm)
+{
+    ASSERT_EQ(EncDecBridge::loadEncDec(ENCRYPTION_STAND_IN_DIR), 0);
+    const QString login = QString::fromLocal8Bit(getpwuid(getuid())->pw_name);
+    PrintOptions options = internalFixture();
+    ASSERT_TRUE(Converter::convertToCanonicalPpdKeyword(options, true).ok());
+    const PrintOptions golden = readGolden(QStringLiteral(CANONICAL_GOLDEN), login);
+    EXPECT_EQ(differingKeywords(options, golden), QStringList()) << "canonical form against the golden file";
+
+    ASSERT_TRUE(Converter::convertToInternalPpdKeyword(options).ok());
+    EncDecBridge::unloadEncDec();
+    // What the rules change on purpose: canonical keywords that stay (they have no internal
+    // counterpart to fold into), the fitting and booklet defaults, the type that replaces the
+    // rendering-profile switch's selector, and the login name in place of the typed user.
+    QStringList expected{"AuthJobUserId", "AuthJobUserIdType", "CoverPageStkType", "FascicleMode", "Fitting",
+                         "GraphicsTreatmentBase", "GraphicsTreatmentMode", "ImpositionAutoDuplex",
+                         "ImpositionBooklet_CreepTotalOffset", "ImpositionBooklet_LayoutBaseFile", "NumberOfFascicle",
+                         "RenderingProfileType", "RotationAngle", "SpTonerOverlayObjectBack", "SpTonerOverlayObjectFront",
+                         "SpotColorCorrectionProfileType", "StkType"};
+    expected.sort();
+    const PrintOptions original = internalFixture();
+    EXPECT_EQ(differingKeywords(options, original), expected);
+    EXPECT_EQ(options.value("AuthJobUserId"), login);
+    EXPECT_FALSE(options.contains("AuthJobUserIdType"));
+    EXPECT_EQ(options.value("Fitting"), "True");
+    EXPECT_EQ(options.value("ImpositionBooklet_CreepTotalOffset"), "0.00");
 }
