@@ -11,6 +11,7 @@
 
 #include <QSet>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -53,10 +54,17 @@ public:
     // The applet maker builds one applet from two small files; longer means it hangs.
     static constexpr int appletMakerTimeoutMs = 120 * 1000;
 
-    AppPreference(Bundle &bundle, UserDefaults &defaults, CredentialStore &store, Folders folders);
-    // The one instance, over the main bundle, the standard defaults and the process's credential
-    // store; created on first use.
+    // The defaults and the store are shared with whoever else holds them: replacing the process's
+    // standard defaults or credential store leaves these alive.
+    AppPreference(Bundle &bundle, std::shared_ptr<UserDefaults> defaults, std::shared_ptr<CredentialStore> store,
+                  Folders folders);
+    // The one instance start-up registered (see ProcessObjectSlot.h); install answers the one it
+    // replaces.
     static AppPreference &sharedInstance();
+    static std::shared_ptr<AppPreference> install(std::shared_ptr<AppPreference> preference);
+    // The preferences over the main bundle, the standard defaults and the process's credential
+    // store, as start-up makes them.
+    static std::shared_ptr<AppPreference> makeStandard();
 
     // Job tickets, HTTP commands and replies, and the first try for profile files.
     StringEncoding stringEncodingForServer() const { return StringEncoding::UTF8; }
@@ -144,8 +152,8 @@ private:
     bool runAppletMaker(const QString &maker, const QStringList &arguments) const;
 
     Bundle &bundle_;
-    UserDefaults &defaults_;
-    CredentialStore &store_;
+    std::shared_ptr<UserDefaults> defaults_;
+    std::shared_ptr<CredentialStore> store_;
     Folders folders_;
     DestinationInfoPtr _destinationInfo;
     std::optional<QString> preferredLocalization_;

@@ -2,8 +2,8 @@
 
 #include "CodePageConverter.h"
 #include "Failure.h"
+#include "Console.h"
 
-#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 
@@ -13,8 +13,8 @@ namespace {
 
 void reportUnreadable(const QString &path, const QString &error)
 {
-    qWarning().noquote() << QStringLiteral("##### fail to read \"%1\" (encoding=%2, error=%3)")
-                                .arg(QFileInfo(path).fileName(), QString::number(unsigned(StringEncoding::UTF8)), error);
+    Console::line(QStringLiteral("##### fail to read \"%1\" (encoding=%2, error=%3)")
+                                .arg(QFileInfo(path).fileName(), QString::number(unsigned(StringEncoding::UTF8)), error));
 }
 
 } // namespace

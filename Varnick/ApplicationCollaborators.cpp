@@ -5,33 +5,53 @@
 #include "PrintOptionConverter.h"
 #include "ProgressWinController.h"
 #include "SendFileTaskByHttp.h"
+#include "SimpleProgressWinController.h"
 
-ApplicationCollaborators::ApplicationCollaborators()
-{
+#include "Bundle.h"
+
+ApplicationCollaborators::ApplicationCollaborators(AppPreference &preferences)
+    : preferences_(preferences)
     // The convert table is the product's: its name comes from the per-product information.
-    PrintOptionConverter::setSharedTableNameSource(
-        [] { return AppPreference::sharedInstance().convertTableFileNameWithAppName(); });
+    , converter_(std::make_shared<PrintOptionConverter>(Bundle::mainBundle(),
+                                                        preferences.convertTableFileNameWithAppName()))
+    , fileType_(std::make_shared<AppFileType>(Bundle::mainBundle()))
+    , queue_(std::make_shared<ProgressWinController>())
+    , waitWindow_(std::make_shared<SimpleProgressWinController>())
+{
+    PrintOptionConverter::install(converter_);
+    AppFileType::install(fileType_);
+    ProgressWinController::install(queue_);
+    SimpleProgressWinController::install(waitWindow_);
     // Every destination of this product is an HTTP destination.
-    ProgressWinController::sharedInstance()->setTaskClass(ProgressWinController::TaskKind::SendByHttp,
-                                                          {SendFileTaskByHttp::factory(), {}});
+    queue_->setTaskClass(ProgressWinController::TaskKind::SendByHttp, {SendFileTaskByHttp::factory(), {}});
+}
+
+ApplicationCollaborators::~ApplicationCollaborators()
+{
+    // The queue first: it ends and joins a worker still running, which converts with the table.
+    ProgressWinController::install(nullptr);
+    queue_.reset();
+    SimpleProgressWinController::install(nullptr);
+    AppFileType::install(nullptr);
+    PrintOptionConverter::install(nullptr);
 }
 
 void ApplicationCollaborators::loadFileTypePlugIns()
 {
-    AppFileType::sharedInstance().loadFileTypePlugIns();
+    fileType_->loadFileTypePlugIns();
 }
 
 bool ApplicationCollaborators::isSending() const
 {
-    return ProgressWinController::sharedInstance()->isSending();
+    return queue_->isSending();
 }
 
 int ApplicationCollaborators::showAlertAndCancelIfNeed(const QString &messageKey)
 {
-    return ProgressWinController::sharedInstance()->showAlertAndCancelIfNeed(messageKey);
+    return queue_->showAlertAndCancelIfNeed(messageKey);
 }
 
 QStringList ApplicationCollaborators::profileFolderPathArray(bool create)
 {
-    return AppPreference::sharedInstance().profileFolderPathArray(create);
+    return preferences_.profileFolderPathArray(create);
 }

@@ -14,6 +14,7 @@
 #include "Bundle.h"
 #include "DestinationInfo.h"
 #include "PrintOptionConverter.h"
+#include "SystemInfo.h"
 #include "PrintServerProcess.h"
 #include "VarnickHttpCmdExtensionMethods.h"
 
@@ -135,7 +136,10 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     // The product's resources (the convert table the job ticket is built with).
     Bundle::setMainBundle(QStringLiteral(VARNICK_BUILD_DIR "/Varnick.app"));
-    PrintOptionConverter::setSharedTableNameSource([] { return QStringLiteral("ConvertTable"); });
+    // What the program's start-up registers and the send task uses.
+    SystemInfo::install(std::make_shared<SystemInfo>());
+    PrintOptionConverter::install(
+        std::make_shared<PrintOptionConverter>(Bundle::mainBundle(), QStringLiteral("ConvertTable")));
     const int rounds = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 3;
 
     QTemporaryDir folder;

@@ -1,4 +1,5 @@
 #include "VarnickAppDelegate.h"
+#include "Console.h"
 
 #include "AboutPanelRunner.h"
 #include "ApplicationHost.h"
@@ -27,7 +28,6 @@
 #include <QMenuBar>
 #include <QTimer>
 
-#include <cstdio>
 
 namespace {
 
@@ -210,7 +210,7 @@ void VarnickAppDelegate::applicationWillTerminate()
 {
     const Result<void> written = c_.defaults.synchronize();
     if (!written)
-        std::fprintf(stderr, "### the settings could not be saved: %s\n", qPrintable(written.error()));
+        Console::line(QStringLiteral("### the settings could not be saved: ") + written.error());
 }
 
 bool VarnickAppDelegate::_refusePath(const QString &path) const

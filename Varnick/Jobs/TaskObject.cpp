@@ -4,8 +4,8 @@
 #include "TaskController.h"
 #include "TaskControllerProxy.h"
 #include "TaskMethodsProxy.h"
+#include "Console.h"
 
-#include <QDebug>
 #include <QEventLoop>
 #include <QThread>
 
@@ -146,7 +146,7 @@ void TaskObject::_calculationStep()
     } catch (const std::exception &failure) {
         // A task reports its own failures; one that escapes a step must not take the worker's
         // event loop down with it. The job ends as failed so that the queue goes on.
-        qWarning().noquote() << "### TaskObject: a step failed:" << failure.what();
+        Console::line(QStringLiteral("### TaskObject: a step failed: ") + QString::fromLocal8Bit(failure.what()));
         mIsRunning = false;
         if (mParent) {
             mParent->notifyJobState(TaskController::JobFailed);

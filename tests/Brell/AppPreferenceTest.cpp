@@ -58,19 +58,19 @@ protected:
                                 PlistDictionary{{"none", "None"}, {"DefaultFavorite", "Standard"},
                                                 {"Error", "Error"}, {"msgFailToSaveApplet", "The applet could not be saved."}});
         bundle = std::make_unique<Bundle>(root);
-        defaults = std::make_unique<UserDefaults>("com.example.sample", dir.filePath("defaults"));
+        defaults = std::make_shared<UserDefaults>("com.example.sample", dir.filePath("defaults"));
         folders.userPreferences = dir.filePath("config");
         folders.localLibrary = dir.filePath("Library");
         folders.appletHandOff = dir.filePath("cache/NORVEL/Applet");
     }
 
-    AppPreference preference() { return AppPreference(*bundle, *defaults, store, folders); }
+    AppPreference preference() { return AppPreference(*bundle, defaults, store, folders); }
 
     QTemporaryDir dir;
     QString root;
     std::unique_ptr<Bundle> bundle;
-    std::unique_ptr<UserDefaults> defaults;
-    MemoryCredentialStore store;
+    std::shared_ptr<UserDefaults> defaults;
+    std::shared_ptr<MemoryCredentialStore> store = std::make_shared<MemoryCredentialStore>();
     AppPreference::Folders folders;
 };
 
@@ -469,7 +469,7 @@ TEST_F(AppPreferenceFixture, DestinationListsRoundTripWithPasswordsInTheStoreOnl
     EXPECT_FALSE(written.contains("s3cret"));
     EXPECT_FALSE(written.contains("<key>password</key>"));
 
-    UserDefaults reread("com.example.sample", dir.filePath("defaults"));
+    auto reread = std::make_shared<UserDefaults>("com.example.sample", dir.filePath("defaults"));
     const DestinationInfoList list = AppPreference(*bundle, reread, store, folders)
                                          .destinationInfoListForKey(AppPreference::destinationsHttpKey);
     ASSERT_EQ(list.size(), 2u);
@@ -492,7 +492,7 @@ TEST_F(AppPreferenceFixture, LegacyPasswordLeavesTheDefaultsOnTheNextSave)
     const PlistDictionary saved = defaults->arrayForKey("destinations_http").at(0).toDictionary();
     EXPECT_FALSE(saved.contains("password"));
     EXPECT_EQ(saved.value("futureKey").toString(), "kept");
-    EXPECT_EQ(store.password("server", "Old"), std::optional<QString>("legacy"));
+    EXPECT_EQ(store->password("server", "Old"), std::optional<QString>("legacy"));
 }
 
 TEST_F(AppPreferenceFixture, NoListUnderTheKeyGivesAnEmptyList)

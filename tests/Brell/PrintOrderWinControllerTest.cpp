@@ -88,7 +88,7 @@ protected:
     QTemporaryDir dir;
     QStringList paths;
     ActingPresenter *presenter = nullptr;
-    std::unique_ptr<Presenter> previous;
+    std::shared_ptr<Presenter> previous;
     PrintOrderWinController controller;
 };
 

@@ -274,7 +274,7 @@ TEST_F(ProgressWinControllerTest, AReportArrivingWhileTheQuestionIsOpenWaitsAndA
 
     auto slow = std::make_unique<SlowPresenter>();
     SlowPresenter *presenter = slow.get();
-    std::unique_ptr<Presenter> previous = Presenter::install(std::move(slow));
+    std::shared_ptr<Presenter> previous = Presenter::install(std::move(slow));
     bool windowStayedOpen = false;
     presenter->whileAsking = [&] {
         gate->release(1000);   // never blocks a later job, also when the test fails

@@ -70,14 +70,11 @@ class HttpSend : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The product's resources: the convert table the job ticket is built with. Set once per
-        // process: the program's converter keeps the main bundle it was made with.
-        static const bool productResources = [] {
-            Bundle::setMainBundle(TestEnvironment::buildDir() + QStringLiteral("/Varnick.app"));
-            PrintOptionConverter::setSharedTableNameSource([] { return QStringLiteral("ConvertTable"); });
-            return true;
-        }();
-        ASSERT_TRUE(productResources);
+        // The product's resources: the convert table the job ticket is built with, registered as
+        // the program's start-up does.
+        Bundle::setMainBundle(TestEnvironment::buildDir() + QStringLiteral("/Varnick.app"));
+        previousConverter = PrintOptionConverter::install(
+            std::make_shared<PrintOptionConverter>(Bundle::mainBundle(), QStringLiteral("ConvertTable")));
         // The simulator is on loopback: a proxy of the machine's environment would stand between.
         qunsetenv("http_proxy");
         qunsetenv("HTTP_PROXY");
@@ -92,7 +89,10 @@ protected:
         }
         KWHTTPRequest::setTimeLimits({});
         qunsetenv(VarnickHttpCmdExtensionMethods::serverPortVariable);
+        PrintOptionConverter::install(std::move(previousConverter));
     }
+
+    std::shared_ptr<PrintOptionConverter> previousConverter;
 
     bool startServer(const QStringList &arguments = {})
     {
