@@ -285,6 +285,10 @@ struct MenuCase {
     bool sending;
     bool enabled;
 };
+void PrintTo(const MenuCase &c, std::ostream *os)
+{
+    *os << c.action << (c.settingsShown ? " with settings" : "") << (c.sending ? " while sending" : "");
+}
 
 class AppDelegateMenuValidation : public AppDelegate, public ::testing::WithParamInterface<MenuCase> {};
 
