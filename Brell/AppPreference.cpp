@@ -201,7 +201,7 @@ void AppPreference::makeDroplet(const QString &appletPath, const QString &script
 {
     const auto fail = [&]() {
         Console::line(QStringLiteral("##### fail to save applet \"%1\"").arg(appletPath));
-        throw Failure(localized(QStringLiteral("Error")), localized(QStringLiteral("msgFailToSaveApplet")));
+        throw Failure(localized(QStringLiteral("Error")), QStringLiteral("msgFailToSaveApplet"));
     };
     const QString maker = bundle_.pathForResource(QStringLiteral("KWWBZ_Quellin"), QStringLiteral("app"));
     if (maker.isEmpty()) {

@@ -80,7 +80,7 @@ public:
     // Writes "path.txt" (the applet path) and "Script.txt" (the script) into the hand-off
     // folder, names them in the defaults keys "Applet path" and "Applet script", and runs the
     // applet maker of the resources ("KWWBZ_Quellin.app") with the two paths as its arguments,
-    // waiting for it to end. Raises Failure("Error", "msgFailToSaveApplet", both localized) when
+    // waiting for it to end. Raises Failure(localized "Error", key "msgFailToSaveApplet") when
     // the maker is missing, a file or the defaults cannot be written, or the maker fails.
     void makeDroplet(const QString &appletPath, const QString &script);
 

@@ -1,5 +1,7 @@
 #include "ProfileFile.h"
 
+#include "RLLocalizedString.h"
+
 #include "CodePageConverter.h"
 #include "Failure.h"
 #include "Console.h"
@@ -24,7 +26,7 @@ std::optional<PrintOptions> ProfileFile::read(const QString &path)
     if (path.isEmpty())
         return std::nullopt;
     if (!QFileInfo::exists(path))
-        throw Failure(QStringLiteral("File not found"), QStringLiteral("%1 not found").arg(path));
+        throw Failure(RLLocalizedString(QStringLiteral("File not found")), path + QStringLiteral(" not found"));
     QFile file(path);
     if (file.size() > maximumFileSize) {
         reportUnreadable(path, QStringLiteral("larger than %1 bytes").arg(maximumFileSize));

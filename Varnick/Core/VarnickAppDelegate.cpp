@@ -155,10 +155,8 @@ void VarnickAppDelegate::applicationDidFinishLaunching()
     const auto step = [this](const std::function<void()> &work) {
         try {
             work();
-        } catch (const Failure &failure) {
-            ExceptionAlert(failure);
-        } catch (const std::exception &exception) {
-            ExceptionAlert(Failure(QStringLiteral("Exception"), QString::fromLocal8Bit(exception.what())));
+        } catch (...) {
+            ExceptionAlert(Failure::fromCurrentException());
         }
     };
     step([this] { c_.paneManager.loadPlugIns(); });
@@ -174,10 +172,11 @@ void VarnickAppDelegate::applicationDidFinishLaunching()
 void VarnickAppDelegate::_idleTimerFireMethod()
 {
     bool more = false;
+    // Plug-in code: whatever it throws is reported here and ends the loading.
     try {
         more = c_.paneManager.loadPanelView();
-    } catch (const Failure &failure) {
-        ExceptionAlert(failure);
+    } catch (...) {
+        ExceptionAlert(Failure::fromCurrentException());
     }
     if (!more)
         _stopIdleTimer();

@@ -113,20 +113,17 @@ void SendFileTaskByHttp::doCalculationStep()
 {
     try {
         runStep();
-    } catch (const std::exception &failure) {
-        failJob(failure);
+    } catch (...) {
+        failJob(Failure::fromCurrentException());
     }
 }
 
-void SendFileTaskByHttp::failJob(const std::exception &failure)
+void SendFileTaskByHttp::failJob(const Failure &failure)
 {
     if (_sessionOpen)
         _cancelJob();
     // Shown on the main thread; the worker waits until it is answered.
-    if (const auto *known = dynamic_cast<const Failure *>(&failure))
-        ExceptionAlert(*known);
-    else
-        ExceptionAlert(Failure(QStringLiteral("Exception"), QString::fromLocal8Bit(failure.what())));
+    ExceptionAlert(failure);
     parent()->notifyJobState(TaskController::JobFailed);
     if (_phase < 6)
         _phase = 6;
@@ -193,7 +190,7 @@ void SendFileTaskByHttp::_jobStart()
     const QString path = _jobInfo->srcFilePath();
     _srcFile.setFileName(path);
     if (!QFileInfo(path).isFile() || !_srcFile.open(QIODevice::ReadOnly))
-        throw Failure(QStringLiteral("File not found"),
+        throw Failure(RLLocalizedString(QStringLiteral("File not found")),
                       fillPlaceholders(RLLocalizedString(QStringLiteral("msgFileNotFound")), {path}));
     parent()->setCaption(fillPlaceholders(RLLocalizedString(QStringLiteral("strProgressWinTitleSuffix")),
                                           {_jobInfo->destination().nbpZone()}),
@@ -266,7 +263,7 @@ bool SendFileTaskByHttp::_sendSegment()
     // sent as if it were whole.
     if (!reply && (_srcFile.error() != QFileDevice::NoError
                    || quint64(QFileInfo(_jobInfo->srcFilePath()).size()) < offset + quint64(wanted)))
-        throw Failure(QStringLiteral("File Error"),
+        throw Failure(RLLocalizedString(QStringLiteral("File Error")),
                       fillPlaceholders(RLLocalizedString(QStringLiteral("msgFileReadError")), {_jobInfo->srcFilePath()}));
     handleError(reply, 0);
     return wanted < segmentSize;

@@ -536,7 +536,7 @@ protected:
             ADD_FAILURE() << "no Failure raised";
         } catch (const Failure &failure) {
             EXPECT_EQ(failure.name(), "Error");
-            EXPECT_EQ(failure.reason(), "The applet could not be saved.");
+            EXPECT_EQ(failure.reason(), "msgFailToSaveApplet");
         }
     }
 };

@@ -1,8 +1,11 @@
 #include "NotificationCenter.h"
 #include "NotificationQueue.h"
 
+#include "Console.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -184,6 +187,24 @@ TEST(NotificationQueue, FivePromptsBeforeTheLoopIsIdlePostOnce)
     queue.enqueueWhenIdle(Notification{"ShouldStartNewOperationNotification", &r, {}});
     runEventLoopBriefly();
     EXPECT_EQ(r.seen.size(), 2);
+}
+
+TEST(NotificationQueue, AnObserverThatThrowsIsReportedAndTheBatchGoesOn)
+{
+    NotificationCenter center;
+    NotificationQueue queue(center);
+    QObject thrower;
+    center.addObserver(&thrower, "a", nullptr, [](const Notification &) { throw 42; });
+    Recorder r;
+    r.observe(center, "b");
+    QStringList lines;
+    Console::setSink([&](const QString &line) { lines << line; });
+    queue.enqueueWhenIdle(Notification{"a", nullptr, {}});
+    queue.enqueueWhenIdle(Notification{"b", nullptr, {}});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !r.seen.isEmpty(); }, 10000));
+    Console::setSink(nullptr);
+    EXPECT_EQ(r.seen, QStringList{"b"});
+    EXPECT_EQ(lines, QStringList{"### an observer of \"a\" failed: unknown exception"});
 }
 
 TEST(NotificationQueue, DifferentNamesAreNotCoalesced)

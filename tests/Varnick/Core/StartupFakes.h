@@ -62,6 +62,7 @@ struct FakePaneManager : PanePlugInLoader {
     int viewLoads = 0;
     bool failLoading = false;
     std::function<void()> onLoadPlugIns;
+    std::function<void()> onLoadPanelView;
 
     bool loadPlugIns() override
     {
@@ -75,6 +76,8 @@ struct FakePaneManager : PanePlugInLoader {
     bool loadPanelView() override
     {
         ++viewLoads;
+        if (onLoadPanelView)
+            onLoadPanelView();
         return viewLoads <= viewsToBuild;
     }
 };

@@ -11,8 +11,11 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace {
 
@@ -351,6 +354,42 @@ TEST_F(AppDelegate, FailureWhileLaunchingIsShownAndLaunchingGoesOn)
     EXPECT_EQ(fakes.fileTypes.loads, 1);
     EXPECT_TRUE(delegate.isIdleTimerRunning());
 }
+
+// Whatever a pane plug-in throws while the idle timer builds its views is caught there, shown,
+// and ends the building; the application goes on.
+struct ThrowCase {
+    const char *name;
+    std::function<void()> raise;
+    const char *title;
+    const char *message;
+};
+class AppDelegateIdleThrow : public AppDelegate, public ::testing::WithParamInterface<ThrowCase> {};
+
+TEST_P(AppDelegateIdleThrow, IsShownAndStopsTheIdleTimer)
+{
+    const QString mainBundle = Bundle::mainBundle().bundlePath();
+    Bundle::setMainBundle(fakes.bundle.path());   // the exception alert's texts
+    fakes.paneManager.viewsToBuild = 1000000;
+    fakes.paneManager.onLoadPanelView = GetParam().raise;
+    launch();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !presenter().alerts().empty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !delegate.isIdleTimerRunning(); }, 10000));
+    Bundle::setMainBundle(mainBundle);
+    const std::vector<AlertSpec> alerts = presenter().alerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].title, GetParam().title);
+    EXPECT_EQ(alerts[0].message, GetParam().message);
+    EXPECT_EQ(fakes.paneManager.viewLoads, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, AppDelegateIdleThrow,
+    ::testing::Values(ThrowCase{"Failure", [] { throw Failure("Plug-in error", "msgBrokenPlugIn"); }, "Plug-in error",
+                                "Failed: a pane plug-in is broken"},
+                      ThrowCase{"StandardException", [] { throw std::runtime_error("bad pane"); }, "Exception",
+                                "Failed: bad pane"},
+                      ThrowCase{"AnythingElse", [] { throw 42; }, "Exception", "Failed: unknown exception"}),
+    test_support::CaseName());
 
 TEST_F(AppDelegate, ChooseFilesTakesEveryChosenPathIntoOneRun)
 {

@@ -264,4 +264,17 @@ TEST(TaskObject, AStepThatThrowsEndsTheJobAsFailed)
     EXPECT_EQ(worker.log->count(), 2u);
 }
 
+TEST(TaskObject, AStepThatThrowsAnythingElseEndsTheJobAsFailedToo)
+{
+    TaskScript script{5};
+    script.duringStep = [](int step) {
+        if (step == 1)
+            throw 42;
+    };
+    Worker worker(script);
+    ASSERT_TRUE(worker.waitForReport(QStringLiteral("state 2")));
+    ASSERT_TRUE(worker.exitAndJoin());
+    EXPECT_EQ(worker.controller.reports, (QStringList{"max 5", "server 0", "progress 1", "state 3", "state 2"}));
+}
+
 } // namespace
