@@ -74,18 +74,6 @@ VarnickAppDelegate *VarnickAppDelegate::sharedDelegate()
     return sharedDelegateSlot;
 }
 
-void VarnickAppDelegate::removeAllPathObjects()
-{
-    if (sharedDelegateSlot)
-        sharedDelegateSlot->_removeAllPathObjects();
-}
-
-void VarnickAppDelegate::quitAppIfNeed()
-{
-    if (sharedDelegateSlot)
-        sharedDelegateSlot->_quitIfNeed();
-}
-
 void VarnickAppDelegate::awakeFromNib()
 {
     sharedDelegateSlot = this;
@@ -295,7 +283,7 @@ void VarnickAppDelegate::doScriptCommand(const PlistDictionary &arguments)
     _promptToProcess();
 }
 
-void VarnickAppDelegate::_quitIfNeed()
+void VarnickAppDelegate::quitAppIfNeed()
 {
     if (_isAutoQuit)
         application_.terminate();
@@ -306,9 +294,13 @@ bool VarnickAppDelegate::_isUifShown() const
     return c_.settingsWindow.isShown() || c_.jobQueue.isSending();
 }
 
-void VarnickAppDelegate::_removeAllPathObjects()
+void VarnickAppDelegate::removePathObjects(const QStringList &runDocuments)
 {
-    _filePathList.clear();
+    // The run's documents were the head of the list when it started; later arrivals follow them.
+    for (const QString &path : runDocuments)
+        _filePathList.removeOne(path);
+    if (!_filePathList.isEmpty())
+        _promptToProcess();
 }
 
 void VarnickAppDelegate::_addFilePathToList(const QString &path)
@@ -325,7 +317,7 @@ void VarnickAppDelegate::_promptToProcess()
 void VarnickAppDelegate::_shouldStartNewOperation(const Notification &)
 {
     _stopIdleTimer();
-    c_.settingsWindow.startToShowWindow(_filePathList);
+    c_.settingsWindow.startToShowWindow(*this, _filePathList);
 }
 
 QString VarnickAppDelegate::localized(const QString &key) const

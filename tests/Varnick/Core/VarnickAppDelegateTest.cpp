@@ -160,7 +160,7 @@ TEST_P(AppDelegateAutoQuit, QuitsAfterTheRunExactlyWhenTheDocumentsStartedIt)
                                                          : PlistDictionary{{toPrinter, "P"}});
     runUntilIdle();
     EXPECT_EQ(delegate.isAutoQuit(), row.autoQuit);
-    VarnickAppDelegate::quitAppIfNeed();
+    delegate.quitAppIfNeed();
     EXPECT_EQ(host.terminations, row.autoQuit ? 1 : 0);
 }
 
@@ -427,7 +427,26 @@ TEST_F(AppDelegate, WillTerminateWritesTheDefaults)
     EXPECT_EQ(reread.stringForKey("LastPrinter"), "Press A");
 }
 
-TEST(AppDelegateClassOperations, DoNothingUntilTheDelegateIsWoken)
+TEST_F(AppDelegate, DocumentsArrivingWhileARunStartsWaitForTheNextRun)
+{
+    fakes.settingsWindow.holdRuns = true;
+    launch();
+    delegate.application(documents[0]);
+    runUntilIdle();
+    ASSERT_EQ(fakes.settingsWindow.runs.size(), 1u);
+    delegate.application(documents[1]);
+    EXPECT_EQ(fakes.settingsWindow.runs[0], QStringList{documents[0]});
+
+    fakes.settingsWindow.endHeldRun();
+    EXPECT_EQ(delegate.filePathList(), QStringList{documents[1]});
+    runUntilIdle();
+    ASSERT_EQ(fakes.settingsWindow.runs.size(), 2u);
+    EXPECT_EQ(fakes.settingsWindow.runs[1], QStringList{documents[1]});
+    fakes.settingsWindow.endHeldRun();
+    EXPECT_TRUE(delegate.filePathList().isEmpty());
+}
+
+TEST(AppDelegateClassOperations, ScriptCommandDoesNothingUntilTheDelegateIsWoken)
 {
     QTemporaryDir scratch;
     const QString document = scratch.path() + "/one.pdf";
@@ -440,17 +459,13 @@ TEST(AppDelegateClassOperations, DoNothingUntilTheDelegateIsWoken)
     delegate.applicationDidFinishLaunching();
     ASSERT_TRUE(delegate.isAutoQuit());
 
-    VarnickAppDelegate::removeAllPathObjects();
-    VarnickAppDelegate::quitAppIfNeed();
     ScriptExtensionMethods::handleDropScriptCommand({{filePathList, PlistValue::fromStringList({document})}});
     EXPECT_EQ(delegate.filePathList(), QStringList{document});
-    EXPECT_EQ(host.terminations, 0);
 
     delegate.awakeFromNib();
-    VarnickAppDelegate::quitAppIfNeed();
+    EXPECT_EQ(VarnickAppDelegate::sharedDelegate(), &delegate);
+    delegate.quitAppIfNeed();
     EXPECT_EQ(host.terminations, 1);
-    VarnickAppDelegate::removeAllPathObjects();
-    EXPECT_TRUE(delegate.filePathList().isEmpty());
 }
 
 TEST_F(AppDelegate, WillFinishLaunchingAddsTheProfileFolderItemToTheWindowMenu)
