@@ -376,28 +376,33 @@ std::optional<PrintOptions> AppPreference::profileDictionaryWithContentsOfFile(c
 
 // base / area / "NORVEL" / productFolderName / subFolderName / kind. Favorites lie in the user's
 // preferences folder; the other kinds in the all-users Library, or, when there is none, in the
-// user's preferences folder, where nothing is created for them.
+// user's preferences folder, where nothing is created for them. When the all-users folder cannot
+// be created (an ordinary user may not create /var/local/Library), the user's preferences folder
+// stands in from then on, created like the favorites' folder, and one console line says so.
 QStringList AppPreference::_subFolderPathArray(const QString &kind, bool create) const
 {
     const QString product = _productFolderNameWithAppName(QString());
     const QString sub = _subFolderNameWithAppName(QString());
     if (product.isEmpty() || sub.isEmpty() || folders_.userPreferences.isEmpty())
         return {};
-    QString area = folders_.userPreferences;
-    bool creatable = true;
-    if (kind != favoriteKind) {
-        if (folders_.localLibrary.isEmpty())
-            creatable = false;
-        else
-            area = folders_.localLibrary + u'/'
-                + (isBeforeSystem10_7() ? QStringLiteral("Printers") : QStringLiteral("Preferences"));
+    const auto pathIn = [&](const QString &area) { return QStringList{area, makerFolderName, product, sub, kind}.join(u'/'); };
+    if (kind != favoriteKind && folders_.localLibrary.isEmpty())
+        return {pathIn(folders_.userPreferences)};
+    if (kind != favoriteKind && !localLibraryRefused_) {
+        const QString shared = pathIn(folders_.localLibrary + u'/'
+                                      + (isBeforeSystem10_7() ? QStringLiteral("Printers") : QStringLiteral("Preferences")));
+        // The levels of the system's folders are shared with the group.
+        if (!create || QFileInfo::exists(shared) || Directory::makePath(shared, folderMode))
+            return {shared};
+        localLibraryRefused_ = true;
+        Console::line(QStringLiteral("### the all-users folder \"%1\" cannot be created: the user's folder \"%2\" stands in")
+                          .arg(folders_.localLibrary, folders_.userPreferences));
     }
-    const QString path = QStringList{area, makerFolderName, product, sub, kind}.join(u'/');
-    if (create && creatable && !QFileInfo::exists(path)) {
-        // The user's own preferences folder is private when it has to be made; the levels of
-        // the system's folders are shared with the group. Errors show at the first write.
-        if (kind == favoriteKind)
-            Directory::makePath(folders_.userPreferences, privateFolderMode);
+    const QString path = pathIn(folders_.userPreferences);
+    if (create && !QFileInfo::exists(path)) {
+        // The user's own preferences folder is private when it has to be made. Errors show at
+        // the first write.
+        Directory::makePath(folders_.userPreferences, privateFolderMode);
         Directory::makePath(path, folderMode);
     }
     return {path};

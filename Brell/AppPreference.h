@@ -112,7 +112,8 @@ public:
     // found", ...) when there is no file).
     std::optional<PrintOptions> profileDictionaryWithContentsOfFile(const QString &path) const;
 
-    // One-element lists of the folder paths; `create` creates missing folders (mode 0775).
+    // One-element lists of the folder paths; `create` creates missing folders (mode 0775). When
+    // an all-users folder cannot be created, the user's preferences folder stands in from then on.
     QStringList favoriteFolderPathArray(bool create) const;
     QStringList profileFolderPathArray(bool create) const;
     QStringList spotColorFolderPathArray(bool create) const;
@@ -156,5 +157,7 @@ private:
     std::shared_ptr<CredentialStore> store_;
     Folders folders_;
     DestinationInfoPtr _destinationInfo;
+    // The all-users Library could not be created: the user's preferences folder stands in.
+    mutable bool localLibraryRefused_ = false;
     std::optional<QString> preferredLocalization_;
 };

@@ -4,6 +4,7 @@
 #include "ProfileFile.h"
 
 #include "Bundle.h"
+#include "Console.h"
 #include "Failure.h"
 #include "PropertyList.h"
 #include "SystemInfo.h"
@@ -196,6 +197,28 @@ TEST_F(AppPreferenceFixture, WithoutAnAllUsersLibraryTheUserPreferencesStandInAn
     const QStringList profile = preference().profileFolderPathArray(true);
     EXPECT_EQ(profile, QStringList{dir.filePath("config/NORVEL/Press/1.0/profile")});
     EXPECT_FALSE(QFileInfo::exists(profile.first()));
+}
+
+TEST_F(AppPreferenceFixture, AnAllUsersLibraryThatCannotBeCreatedLeavesTheUserFolderStandingInWithOneLine)
+{
+    writeFile(dir.filePath("plain-file"), "not a folder");
+    folders.localLibrary = dir.filePath("plain-file/Library");
+    const AppPreference p = preference();
+    QStringList lines;
+    Console::setSink([&](const QString &line) { lines << line; });
+    const QStringList before = p.profileFolderPathArray(false);
+    const QStringList profile = p.profileFolderPathArray(true);
+    const QStringList spotColor = p.spotColorFolderPathArray(true);
+    const QStringList later = p.profileFolderPathArray(false);
+    Console::setSink(nullptr);
+
+    EXPECT_EQ(before, QStringList{dir.filePath("plain-file/Library/Preferences/NORVEL/Press/1.0/profile")});
+    EXPECT_EQ(profile, QStringList{dir.filePath("config/NORVEL/Press/1.0/profile")});
+    EXPECT_TRUE(QFileInfo(profile.first()).isDir());
+    EXPECT_EQ(spotColor, QStringList{dir.filePath("config/NORVEL/Press/1.0/SpotColor")});
+    EXPECT_EQ(later, profile);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith("### the all-users folder")) << lines[0].toStdString();
 }
 
 class OldSystem : public SystemInfo {
