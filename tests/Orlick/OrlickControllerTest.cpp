@@ -354,8 +354,7 @@ TEST_F(OrlickControllerTest, ChooseFilesAppendsTheChosenPathsAndBringsTheWindowF
 
     EXPECT_EQ(launcher->controller.filePathList(), QStringList({"/tmp/first.pdf", "/tmp/b.pdf", "/tmp/a b.ps"}));
     EXPECT_FALSE(launcher->controller.window()->isVisible());
-    QTest::qWait(1);
-    EXPECT_TRUE(launcher->controller.window()->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return launcher->controller.window()->isVisible(); }, 10000));
 }
 
 TEST_F(OrlickControllerTest, StaleDestinationRowHandsOverAnEmptyFile)
