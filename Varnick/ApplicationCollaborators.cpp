@@ -3,7 +3,10 @@
 #include "AppFileType.h"
 #include "AppPreference.h"
 #include "PrintOptionConverter.h"
+#include "JobNameWinController.h"
 #include "ProgressWinController.h"
+#include "SaveFavoriteWindowController.h"
+#include "SaveFileTask.h"
 #include "SendFileTaskByHttp.h"
 #include "SimpleProgressWinController.h"
 
@@ -17,13 +20,20 @@ ApplicationCollaborators::ApplicationCollaborators(AppPreference &preferences)
     , fileType_(std::make_shared<AppFileType>(Bundle::mainBundle()))
     , queue_(std::make_shared<ProgressWinController>())
     , waitWindow_(std::make_shared<SimpleProgressWinController>())
+    , jobNameSheet_(std::make_shared<JobNameWinController>())
+    , saveFavoriteSheet_(std::make_shared<SaveFavoriteWindowController>())
 {
+    JobNameWinController::install(jobNameSheet_);
+    SaveFavoriteWindowController::install(saveFavoriteSheet_);
     PrintOptionConverter::install(converter_);
     AppFileType::install(fileType_);
     ProgressWinController::install(queue_);
     SimpleProgressWinController::install(waitWindow_);
     // Every destination of this product is an HTTP destination.
     queue_->setTaskClass(ProgressWinController::TaskKind::SendByHttp, {SendFileTaskByHttp::factory(), {}});
+    queue_->setTaskClass(
+        ProgressWinController::TaskKind::SaveFile,
+        {SaveFileTask::factory(), [](const QString &srcFilePath) { return SaveFileTask::chooseSaveFile(srcFilePath); }});
 }
 
 ApplicationCollaborators::~ApplicationCollaborators()
@@ -32,6 +42,8 @@ ApplicationCollaborators::~ApplicationCollaborators()
     ProgressWinController::install(nullptr);
     queue_.reset();
     SimpleProgressWinController::install(nullptr);
+    SaveFavoriteWindowController::install(nullptr);
+    JobNameWinController::install(nullptr);
     AppFileType::install(nullptr);
     PrintOptionConverter::install(nullptr);
 }

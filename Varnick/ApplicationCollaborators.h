@@ -7,6 +7,8 @@
 #include <memory>
 
 class AppFileType;
+class JobNameWinController;
+class SaveFavoriteWindowController;
 class AppPreference;
 class PrintOptionConverter;
 class ProgressWinController;
@@ -14,7 +16,9 @@ class SimpleProgressWinController;
 
 // The product's own process-wide objects and what start-up hands the application delegate of
 // them: the convert table (read once, for this product), the file-type detector, the job queue
-// (with the task classes that output its jobs), the wait window, and the preferences. Made by
+// (with the task classes that output its jobs), the wait window, the job-name and save-favorite
+// sheets, and the preferences. Every window controller of the product is made here or in
+// ProcessObjects, never by a static, so that none outlives the application object. Made by
 // main right after ProcessObjects and destroyed before it, under the same lifetime rule (see
 // ProcessObjects.h); the destructor unregisters what it registered.
 class ApplicationCollaborators : public FileTypeTableLoader, public SendingJobQueue, public ProfileFolderProvider {
@@ -35,4 +39,6 @@ private:
     std::shared_ptr<AppFileType> fileType_;
     std::shared_ptr<ProgressWinController> queue_;
     std::shared_ptr<SimpleProgressWinController> waitWindow_;
+    std::shared_ptr<JobNameWinController> jobNameSheet_;
+    std::shared_ptr<SaveFavoriteWindowController> saveFavoriteSheet_;
 };

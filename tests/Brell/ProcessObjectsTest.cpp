@@ -30,6 +30,8 @@ TEST(ProcessObjects, RegistersEverythingAndPutsBackWhatWasThereBefore)
 {
     UserDefaults &before = UserDefaults::standard();
     Presenter &presenterBefore = Presenter::instance();
+    const std::shared_ptr<CredentialStore> storeBefore = CredentialStore::shared();
+    AppPreference &preferencesBefore = AppPreference::sharedInstance();
     auto store = std::make_shared<MemoryCredentialStore>();
     {
         const ProcessObjects objects({std::make_shared<ScriptedPresenter>(), store,
@@ -42,7 +44,8 @@ TEST(ProcessObjects, RegistersEverythingAndPutsBackWhatWasThereBefore)
     }
     EXPECT_EQ(&UserDefaults::standard(), &before);
     EXPECT_EQ(&Presenter::instance(), &presenterBefore);
-    EXPECT_FALSE(CredentialStore::shared());
+    EXPECT_EQ(CredentialStore::shared(), storeBefore);
+    EXPECT_EQ(&AppPreference::sharedInstance(), &preferencesBefore);
     EXPECT_FALSE(PrintOrderWinController::install(nullptr));
 }
 

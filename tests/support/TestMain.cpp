@@ -25,9 +25,11 @@ int main(int argc, char **argv)
     UserDefaults::setStandard(UserDefaults::makeStandard());
     SystemInfo::install(std::make_shared<SystemInfo>());
     TestEnvironment::presenter();
+    TestEnvironment::makeProcessObjects();
     ::testing::InitGoogleMock(&argc, argv);
     const int status = RUN_ALL_TESTS();
     // Destroyed before the application object, as in the programs.
+    TestEnvironment::destroyProcessObjects();
     Presenter::install(nullptr);
     SystemInfo::install(nullptr);
     UserDefaults::setStandard(nullptr);

@@ -70,11 +70,7 @@ class HttpSend : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The product's resources: the convert table the job ticket is built with, registered as
-        // the program's start-up does.
-        Bundle::setMainBundle(TestEnvironment::buildDir() + QStringLiteral("/Varnick.app"));
-        previousConverter = PrintOptionConverter::install(
-            std::make_shared<PrintOptionConverter>(Bundle::mainBundle(), QStringLiteral("ConvertTable")));
+        useProductResources();
         // The simulator is on loopback: a proxy of the machine's environment would stand between.
         qunsetenv("http_proxy");
         qunsetenv("HTTP_PROXY");
@@ -89,10 +85,7 @@ protected:
         }
         KWHTTPRequest::setTimeLimits({});
         qunsetenv(VarnickHttpCmdExtensionMethods::serverPortVariable);
-        PrintOptionConverter::install(std::move(previousConverter));
     }
-
-    std::shared_ptr<PrintOptionConverter> previousConverter;
 
     bool startServer(const QStringList &arguments = {})
     {

@@ -9,6 +9,10 @@
 #include "TaskObject.h"
 #include "taskInfo.h"
 
+#include "Bundle.h"
+#include "PrintOptionConverter.h"
+#include "TestEnvironment.h"
+
 #include <QString>
 #include <QStringList>
 #include <QSemaphore>
@@ -159,3 +163,16 @@ private:
     bool inStep_ = false;
     bool cancelled_ = false;
 };
+
+// The product's resources: the convert table job tickets are built with, registered once per
+// process as the program's start-up registers it.
+inline void useProductResources()
+{
+    static const bool set = [] {
+        Bundle::setMainBundle(TestEnvironment::buildDir() + QStringLiteral("/Varnick.app"));
+        PrintOptionConverter::install(
+            std::make_shared<PrintOptionConverter>(Bundle::mainBundle(), QStringLiteral("ConvertTable")));
+        return true;
+    }();
+    (void)set;
+}
