@@ -1,6 +1,6 @@
 #include "KWHTTPRequest.h"
+#include "Console.h"
 
-#include <QDebug>
 
 #include <curl/curl.h>
 
@@ -36,12 +36,12 @@ void reportStreamError(CURLcode code, long osErrno, const char *label)
     if (code == CURLE_OK)
         return;
     if (osErrno != 0)
-        qWarning().noquote() << QStringLiteral("##### %1 posixError:<%2>")
-                                    .arg(QString::fromLatin1(label), QString::fromLocal8Bit(std::strerror(int(osErrno))));
+        Console::line(QStringLiteral("##### %1 posixError:<%2>")
+                                    .arg(QString::fromLatin1(label), QString::fromLocal8Bit(std::strerror(int(osErrno)))));
     else
-        qWarning().noquote() << QStringLiteral("##### %1 curlError=%2 <%3>")
+        Console::line(QStringLiteral("##### %1 curlError=%2 <%3>")
                                     .arg(QString::fromLatin1(label)).arg(int(code))
-                                    .arg(QString::fromUtf8(curl_easy_strerror(code)));
+                                    .arg(QString::fromUtf8(curl_easy_strerror(code))));
 }
 
 bool isConnectionFailure(CURLcode code)

@@ -1,9 +1,11 @@
 #include "ProfileFile.h"
 
+#include "RLLocalizedString.h"
+
 #include "CodePageConverter.h"
 #include "Failure.h"
+#include "Console.h"
 
-#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 
@@ -13,8 +15,8 @@ namespace {
 
 void reportUnreadable(const QString &path, const QString &error)
 {
-    qWarning().noquote() << QStringLiteral("##### fail to read \"%1\" (encoding=%2, error=%3)")
-                                .arg(QFileInfo(path).fileName(), QString::number(unsigned(StringEncoding::UTF8)), error);
+    Console::line(QStringLiteral("##### fail to read \"%1\" (encoding=%2, error=%3)")
+                                .arg(QFileInfo(path).fileName(), QString::number(unsigned(StringEncoding::UTF8)), error));
 }
 
 } // namespace
@@ -24,7 +26,7 @@ std::optional<PrintOptions> ProfileFile::read(const QString &path)
     if (path.isEmpty())
         return std::nullopt;
     if (!QFileInfo::exists(path))
-        throw Failure(QStringLiteral("File not found"), QStringLiteral("%1 not found").arg(path));
+        throw Failure(RLLocalizedString(QStringLiteral("File not found")), path + QStringLiteral(" not found"));
     QFile file(path);
     if (file.size() > maximumFileSize) {
         reportUnreadable(path, QStringLiteral("larger than %1 bytes").arg(maximumFileSize));

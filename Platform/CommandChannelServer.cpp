@@ -1,4 +1,5 @@
 #include "CommandChannelServer.h"
+#include "Console.h"
 
 #include "CommandChannelFolder.h"
 #include "CommandChannelFrame.h"
@@ -63,8 +64,8 @@ void CommandChannelServer::acceptConnections()
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         const std::optional<unsigned> peer = CommandChannelPeer::uidOf(int(socket->socketDescriptor()));
         if (!peer || *peer != d->acceptedUid) {
-            qWarning("### command channel: refused a connection from user %s",
-                     peer ? qPrintable(QString::number(*peer)) : "(unknown)");
+            Console::line(QStringLiteral("### command channel: refused a connection from user ")
+                          + (peer ? QString::number(*peer) : QStringLiteral("(unknown)")));
             socket->abort();
             socket->deleteLater();
             continue;
@@ -106,7 +107,7 @@ void CommandChannelServer::serve(QLocalSocket *socket)
 
 void CommandChannelServer::refuse(QLocalSocket *socket, const QString &reason)
 {
-    qWarning("### command channel: refused a message: %s", qPrintable(reason));
+    Console::line(QStringLiteral("### command channel: refused a message: ") + reason);
     socket->write(CommandChannelFrame::encode({{QStringLiteral("accepted"), false}, {QStringLiteral("reason"), reason}}));
     socket->disconnectFromServer();
 }

@@ -1,11 +1,13 @@
 // The program's main routine: a start with a running instance hands its request over and ends;
 // otherwise it becomes the instance, launches with its documents and runs the event loop.
 #include "ApplicationCollaborators.h"
+#include "Console.h"
 #include "Bundle.h"
 #include "CommandChannelServer.h"
 #include "ConsoleSettingsWindow.h"
 #include "NotificationQueue.h"
 #include "PendingCollaborators.h"
+#include "ProcessObjects.h"
 #include "QtPresenter.h"
 #include "SingleInstance.h"
 #include "UserDefaults.h"
@@ -17,7 +19,6 @@
 #include <QDir>
 #include <QTimer>
 
-#include <cstdio>
 #include <optional>
 
 namespace {
@@ -45,13 +46,14 @@ std::optional<int> handOver(SingleInstance &instance, const VarnickRequest &requ
 {
     // Handing over needs no display: a start from a terminal or a droplet works without one.
     QCoreApplication forwarding(toolkitArgc, argv);
-    instance.setChannelName(Bundle::mainBundle().bundleIdentifier());
+    // Before the process-wide objects exist: the bundle is read here for its identifier only.
+    instance.setChannelName(Bundle(Bundle::runningProgramBundlePath()).bundleIdentifier());
     const CommandChannelClient::Outcome forwarded = instance.forward(request.toMessage());
     switch (forwarded.kind) {
     case CommandChannelClient::Outcome::Kind::Delivered:
         return exitForwarded;
     case CommandChannelClient::Outcome::Kind::Refused:
-        std::fprintf(stderr, "Varnick: the running instance refused the request: %s\n", qPrintable(forwarded.reason));
+        Console::line(QStringLiteral("Varnick: the running instance refused the request: ") + forwarded.reason);
         return exitRefused;
     case CommandChannelClient::Outcome::Kind::NoListener:
         break;
@@ -64,10 +66,12 @@ int runInstance(SingleInstance &instance, const VarnickRequest &request, int &to
 {
     QApplication application(toolkitArgc, argv);
     application.setQuitOnLastWindowClosed(false);
-    Presenter::install(std::make_unique<QtPresenter>());
+    // The process-wide objects, made here once and destroyed before the application object (see
+    // ProcessObjects.h): what both applications share, then the product's own.
+    ProcessObjects shared({std::make_shared<QtPresenter>(), nullptr, PrintOrderWinController::Variant::Application});
+    ApplicationCollaborators built(shared.preferences());
 
     PendingCollaborators pending(Bundle::mainBundle());
-    ApplicationCollaborators built;
     ConsoleSettingsWindow settingsWindow;
     VarnickApplication varnick({Bundle::mainBundle(), UserDefaults::standard(), NotificationQueue::defaultQueue(),
                                 pending, built, settingsWindow, built, pending, built});
@@ -82,7 +86,7 @@ int runInstance(SingleInstance &instance, const VarnickRequest &request, int &to
                      Qt::QueuedConnection);
     const Result<void> listening = instance.listen(server);
     if (!listening)
-        std::fprintf(stderr, "### later starts cannot reach this instance: %s\n", qPrintable(listening.error()));
+        Console::line(QStringLiteral("### later starts cannot reach this instance: ") + listening.error());
 
     // A "drop files" command that starts the instance arrives once launching has finished.
     const bool isDropCommand = request.kind() == VarnickRequest::Kind::DropFiles;
@@ -98,7 +102,7 @@ int main(int argc, char **argv)
 {
     const Result<VarnickRequest> request = VarnickCommandLine::parse(argumentsOf(argc, argv), QDir::currentPath());
     if (!request) {
-        std::fprintf(stderr, "Varnick: %s\n%s", qPrintable(request.error()), qPrintable(VarnickCommandLine::usage()));
+        Console::line(QStringLiteral("Varnick: ") + request.error() + u'\n' + VarnickCommandLine::usage().trimmed());
         return exitBadArguments;
     }
     // The documents and options are ours alone: the toolkit is given none of them to interpret.

@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include <functional>
+#include <memory>
 #include <optional>
 
 class Bundle;
@@ -24,22 +24,19 @@ class Bundle;
 // tag values turned back into PPD values). Entries are taken in the file's order: when several
 // name the same tag, the first one wins on the way back.
 //
-// The converter keeps no state of its own: every conversion reads the table afresh, so a product
-// table replaced on disk takes effect at once. A table that is missing or unreadable makes every
-// conversion answer an empty dictionary, with a console line saying why.
+// The table is the product's and does not change while the program runs: it is read once, when
+// the converter is made, and never again. A table that is missing or unreadable makes every
+// conversion answer an empty dictionary, with one console line saying why. Once made the
+// converter does not change, so any thread may convert with it.
 class PrintOptionConverter {
 public:
-    // Answers the resource name of the product's convert table (without ".plist").
-    using TableNameSource = std::function<QString()>;
+    // Reads the table TABLENAME.plist from the bundle's resources.
+    PrintOptionConverter(const Bundle &bundle, const QString &tableName);
 
-    // Reads the table from the bundle's resources; the bundle must outlive the converter.
-    PrintOptionConverter(const Bundle &bundle, TableNameSource tableName);
-
-    // The program's converter, made on first use (main thread): the main bundle's table, named
-    // by the source set with setSharedTableNameSource (start-up passes the product's
-    // `convertTableFileName`); until one is set it finds no table.
+    // The program's converter, registered by start-up over the product's `convertTableFileName`
+    // (see ProcessObjectSlot.h); install answers the one it replaces.
     static PrintOptionConverter &sharedInstance();
-    static void setSharedTableNameSource(TableNameSource tableName);
+    static std::shared_ptr<PrintOptionConverter> install(std::shared_ptr<PrintOptionConverter> converter);
 
     // Every tag with a table entry becomes its PPD keyword and value, then the fixed tags
     // "CL_RGBMD" and "SP_SAVEFT" are applied; tags without an entry are dropped. Boolean entries
@@ -49,8 +46,8 @@ public:
     // table's `tagValue` as stored); keywords without an entry, and values that map to nothing,
     // are dropped.
     PlistDictionary toInputMgrFormat(const PrintOptions &ppdFormat) const;
-    // The table, read now; nothing when it is missing or unreadable.
-    std::optional<PlistDictionary> convertTable() const;
+    // The table read when the converter was made; nothing when it was missing or unreadable.
+    const std::optional<PlistDictionary> &convertTable() const { return table_; }
 
     // Canonical and internal option values. The settings window's controls work with internal
     // keywords and values (joined keywords set by one popup, millimetres, decimal commas in some
@@ -115,6 +112,7 @@ private:
     static std::optional<int> _suffixNumber(const QString &text);
     static void _extraProcessToPpdKeywordFormat(const PlistDictionary &inputMgrFormat, PrintOptions &ppdFormat);
 
-    const Bundle &bundle_;
-    TableNameSource tableName_;
+    static std::optional<PlistDictionary> readTable(const Bundle &bundle, const QString &tableName);
+
+    std::optional<PlistDictionary> table_;
 };

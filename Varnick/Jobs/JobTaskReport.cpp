@@ -37,12 +37,9 @@ void JobTaskReport::announceJob(TaskObject &task, TaskController &controller, co
     controller.setProgressAnimation(true);
 }
 
-void JobTaskReport::reportFailure(TaskController &controller, const std::exception &failure)
+void JobTaskReport::reportFailure(TaskController &controller, const Failure &failure)
 {
-    if (const auto *known = dynamic_cast<const Failure *>(&failure))
-        ExceptionAlert(*known);
-    else
-        ExceptionAlert(Failure(QStringLiteral("Exception"), QString::fromLocal8Bit(failure.what())));
+    ExceptionAlert(failure);
     controller.notifyJobState(TaskController::JobFailed);
 }
 

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <exception>
 
+class Failure;
 class TaskController;
 class TaskObject;
 
@@ -20,7 +21,7 @@ public:
     // the maximum, indeterminate and animated.
     static void announceJob(TaskObject &task, TaskController &controller, const QString &srcFilePath, double maximum);
     // The failure in an alert (the worker waits until it is answered), then state 3.
-    static void reportFailure(TaskController &controller, const std::exception &failure);
+    static void reportFailure(TaskController &controller, const Failure &failure);
 
     // The bar at the offset and caption 2, when the interval has passed or for the last chunk.
     void reportProgress(TaskObject &task, TaskController &controller, quint64 offset, quint64 size, bool last);

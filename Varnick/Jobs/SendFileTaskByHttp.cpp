@@ -105,12 +105,12 @@ void SendFileTaskByHttp::doCalculationStep()
 {
     try {
         runStep();
-    } catch (const std::exception &failure) {
-        failJob(failure);
+    } catch (...) {
+        failJob(Failure::fromCurrentException());
     }
 }
 
-void SendFileTaskByHttp::failJob(const std::exception &failure)
+void SendFileTaskByHttp::failJob(const Failure &failure)
 {
     if (_sessionOpen)
         _cancelJob();
@@ -173,7 +173,7 @@ void SendFileTaskByHttp::_jobStart()
     const QString path = _jobInfo->srcFilePath();
     _srcFile.setFileName(path);
     if (!QFileInfo(path).isFile() || !_srcFile.open(QIODevice::ReadOnly))
-        throw Failure(QStringLiteral("File not found"),
+        throw Failure(RLLocalizedString(QStringLiteral("File not found")),
                       fillPlaceholders(RLLocalizedString(QStringLiteral("msgFileNotFound")), {path}));
     parent()->setCaption(fillPlaceholders(RLLocalizedString(QStringLiteral("strProgressWinTitleSuffix")),
                                           {_jobInfo->destination().nbpZone()}),
@@ -237,7 +237,7 @@ bool SendFileTaskByHttp::_sendSegment()
     // sent as if it were whole.
     if (!reply && (_srcFile.error() != QFileDevice::NoError
                    || quint64(QFileInfo(_jobInfo->srcFilePath()).size()) < offset + quint64(wanted)))
-        throw Failure(QStringLiteral("File Error"),
+        throw Failure(RLLocalizedString(QStringLiteral("File Error")),
                       fillPlaceholders(RLLocalizedString(QStringLiteral("msgFileReadError")), {_jobInfo->srcFilePath()}));
     handleError(reply, 0);
     return wanted < segmentSize;

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 
+class Failure;
 class taskInfo;
 
 // Sends one queued job to its destination's print server over the job protocol: asks whether
@@ -55,7 +56,7 @@ protected:
 
 private:
     void runStep();
-    void failJob(const std::exception &failure);
+    void failJob(const Failure &failure);
 
     void _jobEnd();
     void _sendEndCmd();
