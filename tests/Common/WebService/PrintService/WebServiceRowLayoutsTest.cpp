@@ -124,7 +124,7 @@ TEST_P(RowLayout, GivesTheRowsAndLinesOfTheGetter)
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, RowLayout, ::testing::ValuesIn(layoutCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &row) { return std::string(row.param.name); });
 
 TEST(RowField, AShortRowGivesEmptyTextWhereAFieldIsMissing)
 {
