@@ -4,8 +4,8 @@
 #include "Console.h"
 #include "Bundle.h"
 #include "CommandChannelServer.h"
-#include "ConsoleSettingsWindow.h"
 #include "NotificationQueue.h"
+#include "OptionWinController.h"
 #include "PendingCollaborators.h"
 #include "ProcessObjects.h"
 #include "QtPresenter.h"
@@ -72,7 +72,7 @@ int runInstance(SingleInstance &instance, const VarnickRequest &request, int &to
     ApplicationCollaborators built(shared.preferences());
 
     PendingCollaborators pending(Bundle::mainBundle());
-    ConsoleSettingsWindow settingsWindow;
+    OptionWinController settingsWindow(pending);
     VarnickApplication varnick({Bundle::mainBundle(), UserDefaults::standard(), NotificationQueue::defaultQueue(),
                                 pending, built, settingsWindow, built, pending, built});
     CommandChannelServer server(checkMessage, [&varnick](const PlistDictionary &message) {

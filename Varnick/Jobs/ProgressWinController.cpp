@@ -15,6 +15,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 // Pause between the end of one job and the next step of the run.
@@ -274,6 +276,13 @@ int ProgressWinController::_askToAbort(const QString &messageKey, const std::fun
 void ProgressWinController::freeAllJobs()
 {
     _jobList.clear();
+}
+
+void ProgressWinController::freeLastWaitingJobs(size_t count)
+{
+    const size_t running = _isSending ? 1 : 0;
+    const size_t waiting = _jobList.size() > running ? _jobList.size() - running : 0;
+    _jobList.erase(_jobList.end() - std::ptrdiff_t(std::min(count, waiting)), _jobList.end());
 }
 
 void ProgressWinController::_freeNextJobs()

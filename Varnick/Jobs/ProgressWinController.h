@@ -70,6 +70,8 @@ public:
     int showAlertAndCancelIfNeed(const QString &messageKey);
     bool isSending() const { return _isSending; }
     void freeAllJobs();
+    // Drops up to COUNT jobs from the end of the queue, never the one being sent.
+    void freeLastWaitingJobs(size_t count);
     // Appends a job with copies of the values.
     void addJobInfo(const QString &srcFilePath, const DestinationInfo *destination,
                     const PrintOptions &printOption, bool useServerSetting, bool saveToFile);

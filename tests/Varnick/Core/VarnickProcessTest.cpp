@@ -1,6 +1,9 @@
 // Real Varnick processes: the first start is the instance, later starts hand their requests to
 // it over the command channel and end.
 
+#include "PrintServerProcess.h"
+#include "TestEnvironment.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -57,7 +60,13 @@ protected:
         environment.insert("VARNICK_CHANNEL_DIR", scratch.path() + "/channel");
         environment.insert("VARNICK_DEFAULTS_DIR", scratch.path() + "/defaults");
         environment.remove("VARNICK_MAIN_BUNDLE");
+        environment.insert("VARNICK_HANDOVER_DIR", scratch.path());
+        environment.insert("VARNICK_SERVER_HTTP_PORT", QString::number(server ? server->port() : 0));
+        environment.remove("http_proxy");
+        environment.remove("HTTP_PROXY");
         process->setProcessEnvironment(environment);
+        // The console lines go to the error stream.
+        process->setProcessChannelMode(QProcess::MergedChannels);
         process->setWorkingDirectory(scratch.path());
         process->start(program(), arguments);
         EXPECT_TRUE(process->waitForStarted(startTimeoutMs));
@@ -93,10 +102,11 @@ protected:
     {
         ASSERT_TRUE(later.waitForFinished(startTimeoutMs));
         EXPECT_EQ(later.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(later.exitCode(), 0) << later.readAllStandardError().toStdString();
+        EXPECT_EQ(later.exitCode(), 0) << later.readAll().toStdString();
     }
 
     QTemporaryDir scratch;
+    std::unique_ptr<PrintServerProcess> server;
     QStringList documents;
     std::vector<std::unique_ptr<QProcess>> processes;
 };
@@ -121,13 +131,12 @@ TEST_F(VarnickProcess, DropCommandIsForwardedWithItsArguments)
     expectForwarded(start({"--drop-files", "--printer", "1\t10.0.0.5\tPress", "--applyToAllFiles", "--currentTab", "0", "a.pdf"}));
 
     QString output;
-    outputUntil(instance, "### script arguments", &output);
-    outputUntil(instance, "\n", &output);
+    outputUntil(instance, "### settings window shown", &output);
     EXPECT_TRUE(output.contains("### document " + documents[0] + "\n")) << output.toStdString();
     EXPECT_TRUE(output.contains("### script arguments filePathList toPrinter isSameSettingForNext\n")) << output.toStdString();
-    // The command arrived before the instance was ever deactivated: it quits after the run.
-    ASSERT_TRUE(instance.waitForFinished(startTimeoutMs));
-    EXPECT_EQ(instance.exitCode(), 0);
+    EXPECT_TRUE(output.contains("### destination 1 10.0.0.5 Press\n")) << output.toStdString();
+    // The dialog waits for the user.
+    EXPECT_FALSE(instance.waitForFinished(500));
 }
 
 // The instance shows the folder alert (and waits in it); a later start's documents still arrive
@@ -146,13 +155,22 @@ TEST_F(VarnickProcess, DropCommandWithAFolderAsItsSecondPathChangesNothingButThe
     EXPECT_FALSE(output.contains("### script arguments")) << output.toStdString();
 }
 
-TEST_F(VarnickProcess, DocumentsAtLaunchMakeTheInstanceQuitAfterTheirRun)
+// The scripted direct run: the document lands in the print server and the instance quits.
+TEST_F(VarnickProcess, DirectDropCommandAtLaunchSendsTheDocumentAndQuits)
 {
-    QProcess &instance = start({documents[0]});
-    ASSERT_TRUE(instance.waitForFinished(startTimeoutMs));
-    EXPECT_EQ(instance.exitStatus(), QProcess::NormalExit);
+    server = std::make_unique<PrintServerProcess>();
+    ASSERT_TRUE(server->start(TestEnvironment::buildDir())) << server->errorText().toStdString();
+    QFile pdf(documents[0]);
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.write("%PDF-1.4\n% direct\n");
+    pdf.close();
+    QProcess &instance = start({"--drop-files", "--direct", "--printer", server->host() + "\thttp\tVN-Press1\t13\t0", "a.pdf"});
+    ASSERT_TRUE(instance.waitForFinished(startTimeoutMs)) << instance.readAll().toStdString();
     EXPECT_EQ(instance.exitCode(), 0);
-    EXPECT_TRUE(QString::fromLocal8Bit(instance.readAllStandardOutput()).contains("### document " + documents[0]));
+    ASSERT_EQ(server->finishedSessions().size(), 1) << instance.readAll().toStdString();
+    QFile sent(server->finishedJobPath(server->finishedSessions().first(), "document"));
+    ASSERT_TRUE(sent.open(QIODevice::ReadOnly));
+    EXPECT_EQ(sent.readAll(), QByteArray("%PDF-1.4\n% direct\n"));
     EXPECT_FALSE(QFileInfo::exists(socketPath()));
 }
 
@@ -161,7 +179,7 @@ TEST_F(VarnickProcess, BadArgumentsAreRefusedWithStatusTwo)
     QProcess &bad = start({"--printer", "P", "a.pdf"});
     ASSERT_TRUE(bad.waitForFinished(startTimeoutMs));
     EXPECT_EQ(bad.exitCode(), 2);
-    const QString error = QString::fromLocal8Bit(bad.readAllStandardError());
+    const QString error = QString::fromLocal8Bit(bad.readAll());
     EXPECT_TRUE(error.contains("Varnick: --printer belongs to --drop-files\nusage: Varnick")) << error.toStdString();
     EXPECT_FALSE(QFileInfo::exists(scratch.path() + "/channel"));   // no instance was started
 }
@@ -176,7 +194,7 @@ TEST_F(VarnickProcess, OfTwoStartsAtOnceOneBecomesTheInstance)
     }
     QProcess &forwarder = first.state() == QProcess::NotRunning ? first : second;
     QProcess &instance = &forwarder == &first ? second : first;
-    EXPECT_EQ(forwarder.exitCode(), 0) << forwarder.readAllStandardError().toStdString();
+    EXPECT_EQ(forwarder.exitCode(), 0) << forwarder.readAll().toStdString();
     EXPECT_FALSE(instance.waitForFinished(500));
 }
 

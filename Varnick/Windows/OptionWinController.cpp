@@ -1,0 +1,941 @@
+#include "OptionWinController.h"
+
+#include "ui_Option.h"
+
+#include "AlertUtil.h"
+#include "AppFileType.h"
+#include "AppPreference.h"
+#include "Bundle.h"
+#include "ComNORVELV3MAVIK2ProductionPress_PluginZOVAUI.h"
+#include "Console.h"
+#include "Failure.h"
+#include "FavoriteFile.h"
+#include "JobNameWinController.h"
+#include "PrintOptionConverter.h"
+#include "PrintOrderWinController.h"
+#include "ProgressWinController.h"
+#include "PropertyList.h"
+#include "SaveFavoriteWindowController.h"
+#include "ScriptCommandKeys.h"
+#include "SettingsPanes.h"
+#include "SettingsWindowHost.h"
+#include "SimpleProgressWinController.h"
+#include "StringEscapeConverter.h"
+#include "StringUtil.h"
+#include "UserDefaults.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString printOptionKey = QStringLiteral("printOption");
+const QString defaultDestinationKey = QStringLiteral("defaultDestination");
+const QString defaultProfileKey = QStringLiteral("defaultProfile");
+const QString specificJobNameKey = QStringLiteral("KWSpecificJobName");
+const QString jobNameKey = QStringLiteral("JobName");
+constexpr int waitWindowMaximum = 34;
+constexpr qint64 handOverLimit = 64 * 1024;
+
+// The job-password options: never written to the defaults or a favorite.
+const QStringList jobPasswordKeywords = {QStringLiteral("KWFormPassword"), QStringLiteral("KWSecurityPassword")};
+
+// The device pair of the destination last applied, for the life of the process.
+struct DevicePair {
+    int type = 0;
+    int subType = 0;
+};
+DevicePair lastDevicePair;
+
+// The hand-over file's text when it is a regular file of this user (the folder is shared with
+// every user); opened without following a link or blocking on a FIFO, checked on the descriptor.
+std::optional<QString> readOwnRegularFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat status {};
+    QFile file;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid()
+        || status.st_size > handOverLimit || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    return QString::fromUtf8(file.read(handOverLimit));
+}
+
+PrintOptions printOptionsOf(const PlistValue &value)
+{
+    return value.isDictionary() ? PrintOptions::fromDictionary(value.toDictionary()) : PrintOptions();
+}
+
+} // namespace
+
+QString OptionWinController::handOverFolder()
+{
+    const QByteArray moved = qgetenv("VARNICK_HANDOVER_DIR");
+    return moved.isEmpty() ? QStringLiteral("/var/tmp") : QFile::decodeName(moved);
+}
+
+QString OptionWinController::handOverPrefix()
+{
+    return handOverFolder() + QStringLiteral("/__ZOVA_PRINTER_LIST_");
+}
+
+OptionWinController::OptionWinController(SettingsPanes &panes, QObject *parent) : QObject(parent), _panes(panes) {}
+
+OptionWinController::~OptionWinController() = default;
+
+QString OptionWinController::localized(const QString &key) const
+{
+    return Bundle::mainBundle().localizedString(key);
+}
+
+bool OptionWinController::isShown() const
+{
+    return _window && _window->isVisible();
+}
+
+QWidget *OptionWinController::window()
+{
+    if (!_window) {
+        _window = std::make_unique<QWidget>();
+        _ui = std::make_unique<Ui::OptionWindow>();
+        _ui->setupUi(_window.get());
+        windowDidLoad();
+    }
+    return _window.get();
+}
+
+// ---- the run
+
+void OptionWinController::loadAppleScriptArguments(const PlistDictionary &arguments)
+{
+    _appleScriptArguments = arguments;
+}
+
+void OptionWinController::startToShowWindow(SettingsWindowHost &host, const QStringList &filePathList)
+{
+    // A run in progress keeps its documents; later ones wait in the drop list for the next run,
+    // which starts when this one hands its documents back.
+    if (_host)
+        return;
+    _host = &host;
+    _runList = filePathList;
+    QTimer::singleShot(windowDelayMs, this, [this] { _startToShowWindow(_runList); });
+}
+
+QStringList OptionWinController::_takeOutHandOverFiles(const QStringList &filePathList)
+{
+    const QString prefix = handOverPrefix();
+    QStringList documents;
+    bool found = false;
+    for (const QString &path : filePathList) {
+        if (!path.startsWith(prefix)) {
+            documents.append(path);
+            continue;
+        }
+        // The first readable one gives the destination lines; every one is taken out.
+        if (!found) {
+            if (const std::optional<QString> text = readOwnRegularFile(path)) {
+                _printerListArray = text->split(u'\n');
+                found = true;
+            }
+        }
+    }
+    return documents;
+}
+
+void OptionWinController::_startToShowWindow(const QStringList &filePathList)
+{
+    const bool firstRun = !_window;
+    if (firstRun)
+        SimpleProgressWinController::sharedInstance().setMaxValue(waitWindowMaximum);
+    // The window is loaded before anything touches its popups.
+    _runArguments = _appleScriptArguments;
+    window();
+    // Each run starts from its own scripted or stored settings.
+    MultFileRestoreFlag = 0;
+    _jobsOfRun = 0;
+    _filePathArray = _takeOutHandOverFiles(filePathList);
+    // The popup holds the destination of this run: the hand-over's, or the scripted one (a later
+    // scripted run too, not only the first, whose window set-up builds the popup).
+    if (_filePathArray.size() != filePathList.size() || !_runArguments.isEmpty())
+        _buildPrinterPupup();
+    _writeRunToConsole();
+    _indexOfCurrentFile = 0;
+    _ui->_isSameSettingForNext->setChecked(false);
+    _syncCheckoBoxesFromPref(false);
+
+    const bool scripted = !_runArguments.isEmpty();
+    const bool withoutDialog = scripted && _boolValueForKey(ScriptCommandKey::isPrintWithoutDlg);
+    if (withoutDialog) {
+        _restoreDestinationInfoToUi();
+        _restorePrintOptionValues(nullptr);
+        SimpleProgressWinController::sharedInstance().window()->hide();
+    }
+    CancelStatus = 0;
+    if (withoutDialog && _filePathArray.size() > 1 && !_boolValueForKey(ScriptCommandKey::isPassPrintOrderDlg)) {
+        PrintOrderWinController &order = PrintOrderWinController::sharedInstance();
+        order.modalWindow([this, &order](int code) {
+            if (code != PrintOrderWinController::okCode) {
+                CancelStatus = 1;
+                return;
+            }
+            _filePathArray = order.editedFilePathArray().value_or(QStringList());
+        }, _filePathArray);
+        if (CancelStatus == 0 && _filePathArray.isEmpty()) {
+            _window->close();
+            return;
+        }
+    }
+    if (CancelStatus == 1) {
+        _finishRun();
+        return;
+    }
+    _forEachFilePath();
+}
+
+// What the run received, for whoever watches the console: never an option value.
+void OptionWinController::_writeRunToConsole() const
+{
+    Console::line(QStringLiteral("### run of %1 documents").arg(_filePathArray.size()));
+    for (const QString &path : _filePathArray)
+        Console::line(QStringLiteral("### document ") + path);
+    if (!_runArguments.isEmpty())
+        Console::line(QStringLiteral("### script arguments ") + _runArguments.keys().join(u' '));
+    if (const DestinationInfoPtr destination = _selectedDestination())
+        Console::line(QStringLiteral("### destination ") + destination->nbpZone() + u' ' + destination->nbpType() + u' '
+                      + destination->nbpObject());
+}
+
+void OptionWinController::_forEachFilePath()
+{
+    if (_filePathArray.isEmpty()) {
+        _showOptionDlg(QString(), false);
+        return;
+    }
+    const bool withoutDialog = !_runArguments.isEmpty() && _boolValueForKey(ScriptCommandKey::isPrintWithoutDlg);
+    if (withoutDialog && !_selectedDestination()) {
+        // Nothing can be sent without a destination.
+        WarningAlert(localized(QStringLiteral("msgNoDestinationForDirectPrint")));
+        _finishRun();
+        return;
+    }
+    while (_indexOfCurrentFile < _filePathArray.size()) {
+        const QString &path = _filePathArray.at(_indexOfCurrentFile);
+        if (!_ui->_isSameSettingForNext->isChecked() && !withoutDialog) {
+            _showOptionDlg(path, _filePathArray.size() > 1);
+            return;
+        }
+        _fileType = AppFileType::sharedInstance().fileTypeFromPath(path);
+        PrintOptions options;
+        if (!_gatherForUse(options)) {
+            _showOptionDlg(path, _filePathArray.size() > 1);
+            return;
+        }
+        _addJobInfo(path, options);
+        ++_indexOfCurrentFile;
+    }
+    ProgressWinController::sharedInstance()->startJobs(
+        this, [this](ProgressWinController *) { _completeToSendJobs(); });
+    _finishRun();
+}
+
+void OptionWinController::_finishRun()
+{
+    SettingsWindowHost *host = _host;
+    const QStringList runList = _runList;
+    _clearForNext();
+    if (host)
+        host->removePathObjects(runList);
+}
+
+void OptionWinController::_completeToSendJobs()
+{
+    // A later run in progress (its dialog open, or not yet shown) is not quit under.
+    if (!_host && !isShown() && _delegateForQuit)
+        _delegateForQuit->quitAppIfNeed();
+}
+
+void OptionWinController::_clearForNext()
+{
+    if (_host)
+        _delegateForQuit = _host;
+    _host = nullptr;
+    _runList.clear();
+    _runArguments = PlistDictionary();
+    _appleScriptArguments = PlistDictionary();
+    _jobsOfRun = 0;
+}
+
+// ---- the dialog
+
+void OptionWinController::_showOptionDlg(const QString &path, bool isMulti)
+{
+    _syncCheckoBoxesFromPref(true);
+    _restoreDestinationInfoToUi();
+    _prevSelectedProfileName.clear();
+
+    QString profile;
+    if (!_runArguments.isEmpty()) {
+        profile = _runArguments.value(ScriptCommandKey::profileName).toString();
+        if (AppPreference::sharedInstance().isJapanesePreferred())
+            profile.replace(u'\\', QChar(0x00A5));
+    } else {
+        profile = UserDefaults::standard().stringForKey(defaultProfileKey);
+    }
+    const int profileIndex = _ui->_profilePopup->findText(profile);
+    _ui->_profilePopup->setCurrentIndex(profileIndex >= 0 ? profileIndex : 0);
+
+    _restorePrintOptionValues(nullptr);
+    _updateFilesInfoCaptions(path);
+    _ui->_isSameSettingForNext->setVisible(isMulti);
+    _ui->_isSameSettingForNext->setEnabled(isMulti);
+    SimpleProgressWinController::sharedInstance().window()->hide();
+    _cancelButtonRestDic = _gatherPrintOptionValues(false).value();
+    _panes.willShowAllBundle();
+    if (_ui->_distinationPopup->count() > 0)
+        _ui->_printButton->setEnabled(!_ui->_fileName->text().isEmpty());
+    _window->show();
+    _window->raise();
+    _window->activateWindow();
+    Console::line(QStringLiteral("### settings window shown"));
+}
+
+std::optional<PrintOptions> OptionWinController::_storedPrintOption() const
+{
+    const QString scripted = _runArguments.value(ScriptCommandKey::printOption).toString();
+    if (!scripted.isEmpty()) {
+        const Result<PlistValue> parsed = PropertyList::fromData(scripted.toUtf8(), QStringLiteral("printOption"));
+        if (parsed && parsed->isDictionary())
+            return PrintOptionConverter::sharedInstance().toPpdKeywordFormat(parsed->toDictionary());
+    }
+    const PlistValue stored = UserDefaults::standard().objectForKey(printOptionKey);
+    if (!stored.isDictionary())
+        return std::nullopt;
+    return printOptionsOf(stored);
+}
+
+void OptionWinController::_applyPrintOptions(const PrintOptions &options)
+{
+    ComNORVELV3MAVIK2ProductionPress_PluginZOVAUI::setUpdateWithPrintOption(options.toDictionary());
+    _panes.restorePrintOptionValues(&options);
+    JobNameWinController::sharedInstance().restoreValues(options.value(specificJobNameKey), options.value(jobNameKey));
+}
+
+void OptionWinController::_restorePrintOptionValues(const PrintOptions *options)
+{
+    if (options) {
+        _applyPrintOptions(*options);
+    } else {
+        std::optional<PrintOptions> stored = _storedPrintOption();
+        if (stored)
+            PrintOptionConverter::convertToInternalPpdKeyword(*stored);
+        if (stored && MultFileRestoreFlag == 0) {
+            _applyPrintOptions(*stored);
+        } else {
+            ComNORVELV3MAVIK2ProductionPress_PluginZOVAUI::setUpdateWithPrintOption(std::nullopt);
+            _panes.restorePrintOptionValues(nullptr);
+        }
+    }
+    _sheetDidEnd_ForJobName();
+}
+
+void OptionWinController::_sheetDidEnd_ForJobName()
+{
+    JobNameWinController &sheet = JobNameWinController::sharedInstance();
+    _ui->_jobName->setText(sheet.specificJobName() == QLatin1String("Auto") ? localized(QStringLiteral("Auto"))
+                                                                            : sheet.jobName());
+}
+
+// ---- gathering
+
+int OptionWinController::_totalFileType() const
+{
+    if (_filePathArray.isEmpty())
+        return -1;
+    const AppFileType &types = AppFileType::sharedInstance();
+    const int first = types.fileTypeFromPath(_filePathArray.first());
+    for (const QString &path : _filePathArray) {
+        if (types.fileTypeFromPath(path) != first)
+            return 0;
+    }
+    return first;
+}
+
+bool OptionWinController::_isUnified() const
+{
+    return _ui->_isSameSettingForNext->isChecked() && _totalFileType() != 0;
+}
+
+qint64 OptionWinController::_totalFileSize() const
+{
+    qint64 total = 0;
+    for (const QString &path : _filePathArray)
+        total += QFileInfo(path).size();
+    return total;
+}
+
+Result<PrintOptions> OptionWinController::_gatherPrintOptionValues(bool forPrinting)
+{
+    if (forPrinting)
+        _updateEnabledStates(QString());
+    PrintOptions options = _panes.gatherPrintOptionValues(forPrinting, _fileType, _ui->_isUseServerSetting->isChecked(),
+                                                          _ui->_isSameSettingForNext->isChecked(), _isUnified());
+    JobNameWinController &sheet = JobNameWinController::sharedInstance();
+    const QString specific = sheet.specificJobName();
+    if (!specific.isEmpty())
+        options.set(specificJobNameKey, specific);
+    const QString escaped = sheet.escapedJobName();
+    if (!escaped.isEmpty()) {
+        if (!forPrinting || specific == QLatin1String("Input"))
+            options.set(jobNameKey, escaped);
+        else
+            options.remove(jobNameKey);
+    }
+    const Result<void> converted = PrintOptionConverter::convertToCanonicalPpdKeyword(options, true);
+    if (!converted)
+        return Result<PrintOptions>::failure(converted.error());
+    return options;
+}
+
+// The settings for printing, when the conversion and the consistency check let them be used.
+bool OptionWinController::_gatherForUse(PrintOptions &options)
+{
+    const Result<PrintOptions> gathered = _gatherPrintOptionValues(true);
+    if (!gathered) {
+        WarningAlert(localized(gathered.error()));
+        return false;
+    }
+    options = gathered.value();
+    return _panes.isPrintOptionConsistencyCheck(options);
+}
+
+void OptionWinController::_updateEnabledStates(const QString &bundleName)
+{
+    _panes.updateEnabledStates(bundleName, _fileType, _isUnified(), _ui->_isUseServerSetting->isChecked(),
+                               _ui->_isSameSettingForNext->isChecked());
+    _updateFilesInfoCaptions(QString());
+    _ui->_printOrderButton->show();
+}
+
+void OptionWinController::_updateFilesInfoCaptions(const QString &path)
+{
+    if (!path.isNull())
+        _ui->_fileName->setProperty("representedObject", path);
+    QString typeText;
+    qint64 size = 0;
+    const AppFileType &types = AppFileType::sharedInstance();
+    if (_filePathArray.size() > 1 && _ui->_isSameSettingForNext->isChecked()) {
+        _ui->_fileName->setText(QStringLiteral("-"));
+        _ui->_fileName->setToolTip(QString());
+        size = _totalFileSize();
+        typeText = types.stringFromFileType(_totalFileType());
+        _ui->_fileIcon->setPixmap(QFileIconProvider().icon(QFileIconProvider::File).pixmap(32, 32));
+    } else {
+        const QString shown = _ui->_fileName->property("representedObject").toString();
+        const QFileInfo info(shown);
+        _ui->_fileName->setText(shown.isEmpty() ? QString() : info.fileName());
+        _ui->_fileName->setToolTip(info.fileName());
+        size = shown.isEmpty() ? 0 : info.size();
+        _fileType = shown.isEmpty() ? 0 : types.fileTypeFromPath(shown);
+        typeText = types.stringFromFileType(_fileType);
+        _ui->_fileIcon->setPixmap(shown.isEmpty() ? QPixmap() : QFileIconProvider().icon(info).pixmap(32, 32));
+    }
+    _ui->_fileInfo->setText(fillPlaceholders(localized(QStringLiteral("Size: %@  Type: %@")),
+                                             {SizeToString(quint64(size)), typeText}));
+    _ui->_fileInfo->setToolTip(localized(QStringLiteral("%qubyte")).replace(QStringLiteral("%qu"), QString::number(size)));
+    _ui->_isSameSettingForNext->setEnabled(_filePathArray.size() > 1);
+    _ui->_isSameSettingForNext->setVisible(_filePathArray.size() > 1);
+}
+
+// ---- run flags and boxes
+
+bool OptionWinController::_boolValueForKey(const QString &key) const
+{
+    if (!_runArguments.isEmpty())
+        return _runArguments.value(key).boolValue();
+    return UserDefaults::standard().boolForKey(key);
+}
+
+void OptionWinController::_syncCheckoBoxesFromPref(bool allBoxes)
+{
+    if (allBoxes)
+        _ui->_isSameSettingForNext->setChecked(_boolValueForKey(ScriptCommandKey::isSameSettingForNext));
+    _ui->_isUseServerSetting->setChecked(_boolValueForKey(ScriptCommandKey::isUseServerSetting));
+    _ui->_isSaveToFile->setChecked(_boolValueForKey(ScriptCommandKey::isWriteToFile));
+    _titlePrintButton();
+}
+
+void OptionWinController::_titlePrintButton()
+{
+    _ui->_printButton->setText(localized(_ui->_isSaveToFile->isChecked() ? QStringLiteral("Save") : QStringLiteral("Print")));
+}
+
+// ---- actions
+
+void OptionWinController::printButton()
+{
+    if (!_host || _indexOfCurrentFile >= _filePathArray.size())
+        return;
+    PrintOptions options;
+    const bool usable = _gatherForUse(options);
+    if (usable)
+        MultFileRestoreFlag = 1;
+    if (!usable)
+        return;
+    _window->hide();
+    _addJobInfo(_filePathArray.at(_indexOfCurrentFile), options);
+    ++_indexOfCurrentFile;
+    _forEachFilePath();
+}
+
+void OptionWinController::_addJobInfo(const QString &path, const PrintOptions &options)
+{
+    const DestinationInfoPtr destination = _selectedDestination();
+    ProgressWinController::sharedInstance()->addJobInfo(path, destination.get(), options,
+                                                       _ui->_isUseServerSetting->isChecked(),
+                                                       _ui->_isSaveToFile->isChecked());
+    ++_jobsOfRun;
+}
+
+void OptionWinController::cancelButton()
+{
+    _panes.setStringValue(QStringLiteral("Color"), QStringLiteral("ColorMode"));
+    PrintOptions defaults = _panes.defaultSettings();
+    _panes.restorePrintOptionValues(&defaults);
+    PrintOptions snapshot = _cancelButtonRestDic;
+    PrintOptionConverter::convertToInternalPpdKeyword(snapshot);
+    _restorePrintOptionValues(&snapshot);
+    _window->close();
+}
+
+bool OptionWinController::_windowWillClose()
+{
+    // Only this run's jobs, which have not started: the queue starts them after the last document.
+    ProgressWinController::sharedInstance()->freeLastWaitingJobs(size_t(_jobsOfRun));
+    const bool running = _host != nullptr;
+    _finishRun();
+    if (running && _delegateForQuit)
+        _delegateForQuit->quitAppIfNeed();
+    return true;
+}
+
+bool OptionWinController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == _window.get() && event->type() == QEvent::Close)
+        _windowWillClose();
+    return QObject::eventFilter(watched, event);
+}
+
+PrintOptions OptionWinController::_withoutSecureValues(PrintOptions options) const
+{
+    QStringList secure = jobPasswordKeywords;
+    secure += _panes.secureKeywords();
+    for (const QString &keyword : secure)
+        options.remove(keyword);
+    return options;
+}
+
+void OptionWinController::saveOptSetting()
+{
+    PrintOptions forPrinting;
+    if (!_gatherForUse(forPrinting))
+        return;
+    UserDefaults &defaults = UserDefaults::standard();
+    defaults.setObject(ScriptCommandKey::isSameSettingForNext, PlistValue(_ui->_isSameSettingForNext->isChecked()));
+    defaults.setObject(ScriptCommandKey::isUseServerSetting, PlistValue(_ui->_isUseServerSetting->isChecked()));
+    defaults.setObject(ScriptCommandKey::isWriteToFile, PlistValue(_ui->_isSaveToFile->isChecked()));
+    const Result<PrintOptions> current = _gatherPrintOptionValues(false);
+    if (current && !current->isEmpty())
+        defaults.setObject(printOptionKey, PlistValue(_withoutSecureValues(current.value()).toDictionary()));
+    if (const DestinationInfoPtr destination = _selectedDestination())
+        defaults.setObject(defaultDestinationKey, PlistValue(destination->toDictionary()));
+    defaults.setObject(defaultProfileKey, PlistValue(_ui->_profilePopup->currentText()));
+    const Result<void> written = defaults.synchronize();
+    if (!written)
+        WarningAlert(written.error());
+}
+
+void OptionWinController::jobNameButton()
+{
+    JobNameWinController::sharedInstance().showSheet(_window.get(), [this](JobNameWinController &) { _sheetDidEnd_ForJobName(); });
+}
+
+void OptionWinController::clickedPrintOrder()
+{
+    PrintOrderWinController &order = PrintOrderWinController::sharedInstance();
+    order.modalWindow([this, &order](int code) {
+        if (code != PrintOrderWinController::okCode)
+            return;
+        _filePathArray = order.editedFilePathArray().value_or(QStringList());
+        _indexOfCurrentFile = 0;
+    }, _filePathArray);
+    _updateFilesInfoCaptions(_filePathArray.value(0));
+}
+
+void OptionWinController::clickedIsSameSettingForNext()
+{
+    _updateEnabledStates(QString());
+}
+
+void OptionWinController::clickedUseServerSetting()
+{
+    _updateEnabledStates(QString());
+}
+
+void OptionWinController::ckickedIsSaveToFile()
+{
+    _titlePrintButton();
+}
+
+// ---- window set-up
+
+void OptionWinController::windowDidLoad()
+{
+    _ui->_captionFile->setText(localized(QStringLiteral("File")));
+    _ui->_captionPrinter->setText(localized(QStringLiteral("Printer")));
+    _ui->_captionProfileSettings->setText(localized(QStringLiteral("Profile Settings")));
+    _ui->_JobNameButton->setText(fillPlaceholders(QStringLiteral("%@..."), {localized(QStringLiteral("Job name"))}));
+    _ui->_setDestinationButton->setText(localized(QStringLiteral("Recipient Settings...")));
+    _ui->_downloadButton->setText(localized(QStringLiteral("Retrieve...")));
+    _ui->_downloadSpotColorButton->setText(localized(QStringLiteral("Spot Color...")));
+    _ui->_printOrderButton->setText(localized(QStringLiteral("Print Order Settings...")));
+    _ui->_versionInfoButton->setText(localized(QStringLiteral("version info...")));
+    _ui->_saveSettingsButton->setText(localized(QStringLiteral("Save Settings etc")));
+    _ui->_saveAppletButton->setText(localized(QStringLiteral("Save Applet")));
+    _ui->_cancelButton->setText(localized(QStringLiteral("Cancel")));
+    _ui->_printButton->setText(localized(QStringLiteral("Print")));
+    _ui->_printButton->setEnabled(false);
+    _ui->_isSameSettingForNext->setText(localized(QStringLiteral("Print the following files with the same settings")));
+    _ui->_isSaveToFile->setText(localized(QStringLiteral("Output to File")));
+    _ui->_isUseServerSetting->setText(localized(QStringLiteral("Use settings in file or server")));
+    _ui->_viewStyle->setItemData(0, 1);
+    _ui->_viewStyle->setItemData(1, 2);
+    // The windows of these buttons come later: present, not usable yet.
+    for (QWidget *later : {static_cast<QWidget *>(_ui->_downloadButton), static_cast<QWidget *>(_ui->_downloadSpotColorButton),
+                           static_cast<QWidget *>(_ui->_versionInfoButton), static_cast<QWidget *>(_ui->_saveAppletButton)})
+        later->setEnabled(false);
+
+    _buildPaneTabs();
+    _ui->_viewStyle->setCurrentIndex(0);
+    setupViewStylePopupButton();
+
+    _buildProfilePopup();
+    _buildPrinterPupup();
+    _buildFavoritePopup();
+    _ui->_favoritePopup->hide();
+    const QString title = AppPreference::sharedInstance().optionWindowTitleWithAppName();
+    _window->setWindowTitle(title.isEmpty() ? Bundle::mainBundle().objectForInfoDictionaryKey(QStringLiteral("CFBundleName")).toString()
+                                            : title);
+    _window->installEventFilter(this);
+    _connectActions();
+}
+
+void OptionWinController::_connectActions()
+{
+    connect(_ui->_printButton, &QPushButton::clicked, this, &OptionWinController::printButton);
+    connect(_ui->_cancelButton, &QPushButton::clicked, this, &OptionWinController::cancelButton);
+    connect(_ui->_JobNameButton, &QPushButton::clicked, this, &OptionWinController::jobNameButton);
+    connect(_ui->_printOrderButton, &QPushButton::clicked, this, &OptionWinController::clickedPrintOrder);
+    connect(_ui->_isSameSettingForNext, &QCheckBox::clicked, this, &OptionWinController::clickedIsSameSettingForNext);
+    connect(_ui->_isUseServerSetting, &QCheckBox::clicked, this, &OptionWinController::clickedUseServerSetting);
+    connect(_ui->_isSaveToFile, &QCheckBox::clicked, this, &OptionWinController::ckickedIsSaveToFile);
+    connect(_ui->_setDestinationButton, &QPushButton::clicked, this,
+            [this] { clickedDistinationSetting(QApplication::keyboardModifiers()); });
+    connect(_ui->_distinationPopup, &QComboBox::activated, this, &OptionWinController::selectPrinterPopup);
+    connect(_ui->_profilePopup, &QComboBox::activated, this, &OptionWinController::selectProfilePopup);
+    connect(_ui->_favoritePopup, &QComboBox::activated, this, &OptionWinController::selectFavoritePopup);
+    connect(_ui->_viewStyle, &QComboBox::activated, this, &OptionWinController::setupViewStylePopupButton);
+    auto *saveSettings = new QAction(localized(QStringLiteral("Save Settings")), _ui->_saveSettingsButton);
+    auto *saveApplet = new QAction(localized(QStringLiteral("Save Applet")), _ui->_saveSettingsButton);
+    connect(saveSettings, &QAction::triggered, this, &OptionWinController::saveOptSetting);
+    // Applet saving comes later.
+    saveApplet->setEnabled(false);
+    _ui->_saveSettingsButton->addAction(saveSettings);
+    _ui->_saveSettingsButton->addAction(saveApplet);
+}
+
+void OptionWinController::_buildPaneTabs()
+{
+    while (_ui->_tabView->count() > 0)
+        _ui->_tabView->removeTab(0);
+    for (const SettingsPanes::Pane &pane : _panes.panes()) {
+        if (pane.bundleName.isEmpty() || !pane.view)
+            continue;
+        const int index = _ui->_tabView->addTab(pane.view, pane.label);
+        _ui->_tabView->widget(index)->setObjectName(pane.bundleName);
+    }
+    _ui->_paneBox->setVisible(_ui->_tabView->count() > 0);
+}
+
+void OptionWinController::setupViewStylePopupButton()
+{
+    const bool tabs = _ui->_viewStyle->currentData().toInt() != 2;
+    _ui->_outlineView->setVisible(!tabs);
+    _ui->_tabView->tabBar()->setVisible(tabs);
+    // A pane's own tab buttons stand in for the tree's rows in the tree style.
+    for (int i = 0; i < _ui->_tabView->count(); ++i) {
+        for (QWidget *child : _ui->_tabView->widget(i)->findChildren<QWidget *>()) {
+            if (child->property("fakeTabButton").toBool())
+                child->setVisible(tabs);
+        }
+    }
+}
+
+// ---- the destination popup
+
+DestinationInfoPtr OptionWinController::_loadDestination() const
+{
+    if (_runArguments.isEmpty())
+        return nullptr;
+    const QString line = _runArguments.value(ScriptCommandKey::toPrinter).toString();
+    return line.isEmpty() ? nullptr : DestinationInfo::destinationInfoWithString(line);
+}
+
+DestinationInfoPtr OptionWinController::_loadPrinterList() const
+{
+    if (_printerListArray.isEmpty() || _printerListArray.first().isEmpty())
+        return nullptr;
+    return DestinationInfo::destinationInfoWithString(_printerListArray.first());
+}
+
+DestinationInfoPtr OptionWinController::_selectedDestination() const
+{
+    return _ui->_distinationPopup->currentData().value<DestinationInfoPtr>();
+}
+
+void OptionWinController::_showDestinationDetails(const DestinationInfoPtr &destination)
+{
+    _ui->_logicalPrinterInfoField->setText(
+        destination ? fillPlaceholders(QStringLiteral("%@ %@ %@"),
+                                       {destination->popupName(), destination->nbpZone(), destination->nbpObject()})
+                    : QString());
+}
+
+void OptionWinController::_buildPrinterPupup()
+{
+    AppPreference &preferences = AppPreference::sharedInstance();
+    const DestinationInfoPtr destination = _runArguments.isEmpty() ? _loadPrinterList() : _loadDestination();
+    if (!preferences.buildDestinationInfoListPupup(_ui->_distinationPopup, destination))
+        selectPrinterPopup();
+    const bool hasItems = _ui->_distinationPopup->count() > 0;
+    if (hasItems)
+        _showDestinationDetails(preferences.getDestinationInfo());
+    _ui->_printButton->setEnabled(false);
+    // Applet saving is not built yet: the button stays disabled even with a destination.
+}
+
+void OptionWinController::_restoreDestinationInfoToUi()
+{
+    if (const DestinationInfoPtr destination = _loadDestination()) {
+        const int index = _ui->_distinationPopup->findText(destination->popupName());
+        _ui->_distinationPopup->setCurrentIndex(index >= 0 ? index : 0);
+        _showDestinationDetails(destination);
+    }
+    selectPrinterPopup();
+}
+
+void OptionWinController::selectPrinterPopup()
+{
+    const DestinationInfoPtr destination = _selectedDestination();
+    if (!destination)
+        return;
+    if (destination->iotType() == lastDevicePair.type && destination->iotSubType() == lastDevicePair.subType)
+        return;
+    lastDevicePair = {destination->iotType(), destination->iotSubType()};
+    AppPreference::sharedInstance().setDestinationInfo(destination);
+    // The application holds no table of device names: the destination's own name stands for it.
+    _ui->_distinationPopup->setToolTip(destination->objectNameForDisplay());
+}
+
+void OptionWinController::clickedDistinationSetting(Qt::KeyboardModifiers modifiers)
+{
+    if (!(modifiers & Qt::AltModifier)) {
+        Console::line(QStringLiteral("### the destination chooser is not available in this build"));
+        return;
+    }
+    _ui->_favoritePopup->show();
+    const QString path = _currentFavoritePath();
+    const QString comment = path.isEmpty() ? QString()
+                                           : FavoriteFile::favoriteFileWithContentsOfFile(path, AppPreference::sharedInstance().destinationIotType()).comment();
+    SaveFavoriteWindowController::sharedInstance().showSheet(
+        _window.get(), [this](SaveFavoriteWindowController &sheet) { _sheetDidEnd_ForSaveFavorite(sheet.name(), sheet.comment()); },
+        _currentFavoriteName(), comment);
+}
+
+// ---- the profile popup
+
+void OptionWinController::_buildProfilePopup()
+{
+    AppPreference::sharedInstance().buildProfilePopup(_ui->_profilePopup, QString());
+}
+
+void OptionWinController::selectProfilePopup()
+{
+    _prevSelectedProfileName = _ui->_profilePopup->currentText();
+    try {
+        _panes.updateProfilesOfAllBundles(_ui->_profilePopup->currentData().toString());
+    } catch (const Failure &failure) {
+        ExceptionAlert(failure);
+    }
+}
+
+// ---- the favorites popup
+
+void OptionWinController::_buildFavoritePopup()
+{
+    AppPreference::sharedInstance().buildFavoritePopup(_ui->_favoritePopup);
+}
+
+int OptionWinController::_indexOfChangePreset() const
+{
+    const QString change = localized(QStringLiteral("Change Setting"));
+    for (int i = 0; i < _ui->_favoritePopup->count(); ++i) {
+        if (_ui->_favoritePopup->itemText(i).startsWith(change))
+            return i;
+    }
+    return -1;
+}
+
+int OptionWinController::_removeChangeingPreset()
+{
+    const int index = _indexOfChangePreset();
+    if (index >= 0)
+        _ui->_favoritePopup->removeItem(index);
+    return index;
+}
+
+void OptionWinController::_removeChangedPresetTitleFromFavoritePopup()
+{
+    QComboBox *popup = _ui->_favoritePopup;
+    const int selected = popup->currentIndex();
+    const QSignalBlocker quiet(popup);
+    const int removed = _removeChangeingPreset();
+    if (removed < 0)
+        return;
+    if (removed < selected)
+        popup->setCurrentIndex(selected - 1);
+    else if (removed == selected && removed < popup->count())
+        popup->setCurrentIndex(removed);
+}
+
+int OptionWinController::_currentFavoriteIndex() const
+{
+    const QComboBox *popup = _ui->_favoritePopup;
+    const int selected = popup->currentIndex();
+    if (selected < 0)
+        return -1;
+    const QString change = localized(QStringLiteral("Change Setting"));
+    const QString title = popup->itemText(selected);
+    if (title.startsWith(change))
+        return popup->findText(title.mid(change.size()));
+    const QString path = popup->itemData(selected).toString();
+    if (!path.isEmpty())
+        return popup->findData(path);
+    return popup->findText(title);
+}
+
+QString OptionWinController::_currentFavoriteName() const
+{
+    const int index = _currentFavoriteIndex();
+    return index < 0 ? QString() : _ui->_favoritePopup->itemText(index);
+}
+
+QString OptionWinController::_currentFavoritePath() const
+{
+    const int index = _currentFavoriteIndex();
+    return index < 0 ? QString() : _ui->_favoritePopup->itemData(index).toString();
+}
+
+std::optional<PrintOptions> OptionWinController::_favoriteFileOptions(const QString &path) const
+{
+    const FavoriteFile file = FavoriteFile::favoriteFileWithContentsOfFile(path, AppPreference::sharedInstance().destinationIotType());
+    if (file.options().isEmpty())
+        return std::nullopt;
+    return PrintOptionConverter::sharedInstance().toPpdKeywordFormat(file.options().toDictionary());
+}
+
+std::optional<PrintOptions> OptionWinController::_currentFavoriteDictionary(const PrintOptions &defaults) const
+{
+    const QString path = _currentFavoritePath();
+    if (!path.isEmpty())
+        return _favoriteFileOptions(path);
+    PrintOptions options = defaults;
+    PrintOptionConverter::convertToCanonicalPpdKeyword(options, true);
+    return options;
+}
+
+void OptionWinController::_insertPreset(const QString &name, const QString &path)
+{
+    QComboBox *popup = _ui->_favoritePopup;
+    // After the default item and its separator, in sorted place among the favorites.
+    int index = popup->count();
+    for (int i = 1; i < popup->count(); ++i) {
+        if (!popup->itemData(i).toString().isEmpty() && QString::localeAwareCompare(popup->itemText(i), name) > 0) {
+            index = i;
+            break;
+        }
+    }
+    popup->insertItem(index, QFileIconProvider().icon(QFileInfo(path)), name, path);
+    popup->setCurrentIndex(index);
+}
+
+void OptionWinController::_sheetDidEnd_ForSaveFavorite(const QString &name, const QString &comment)
+{
+    PrintOptionConverter &converter = PrintOptionConverter::sharedInstance();
+    std::optional<PrintOptions> options;
+    if (_indexOfChangePreset() < 0) {
+        const QString path = _currentFavoritePath();
+        options = path.isEmpty() ? std::optional<PrintOptions>(_panes.defaultSettings()) : _favoriteFileOptions(path);
+    } else {
+        const Result<PrintOptions> current = _gatherPrintOptionValues(false);
+        if (current)
+            options = current.value();
+    }
+    if (!options || options->isEmpty())
+        return;
+    const PrintOptions content = PrintOptions::fromDictionary(converter.toInputMgrFormat(_withoutSecureValues(*options)));
+    const Result<QString> saved = AppPreference::sharedInstance().saveFavoriteOnFavoriteDirectory(name, comment, content, {});
+    if (!saved) {
+        WarningAlert(saved.error());
+        return;
+    }
+    if (saved->isEmpty())
+        return;
+    _insertPreset(name, saved.value());
+    _removeChangedPresetTitleFromFavoritePopup();
+}
+
+void OptionWinController::selectFavoritePopup()
+{
+    const QString title = _ui->_favoritePopup->currentText();
+    if (_hasLastFavoriteTitle && title == _lastFavoriteTitle)
+        return;
+    _lastFavoriteTitle = title;
+    _hasLastFavoriteTitle = true;
+    if (title.startsWith(localized(QStringLiteral("Change Setting"))))
+        return;
+    _removeChangedPresetTitleFromFavoritePopup();
+    _reflectCurrentFavoriteToUi();
+}
+
+void OptionWinController::_reflectCurrentFavoriteToUi()
+{
+    const QString path = _currentFavoritePath();
+    if (path.isEmpty())
+        return;
+    if (const std::optional<PrintOptions> options = _favoriteFileOptions(path))
+        _restorePrintOptionValues(&*options);
+}
