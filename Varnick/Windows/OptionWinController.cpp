@@ -880,6 +880,8 @@ std::optional<PrintOptions> OptionWinController::_currentFavoriteDictionary(cons
 void OptionWinController::_insertPreset(const QString &name, const QString &path)
 {
     QComboBox *popup = _ui->_favoritePopup;
+    if (popup->count() == 1)
+        popup->insertSeparator(1);
     // After the default item and its separator, in sorted place among the favorites.
     int index = popup->count();
     for (int i = 1; i < popup->count(); ++i) {

@@ -6,6 +6,7 @@
 #include "AppPreference.h"
 #include "Bundle.h"
 #include "CredentialStore.h"
+#include "FavoriteFile.h"
 #include "JobNameWinController.h"
 #include "PendingCollaborators.h"
 #include "PrintOptionConverter.h"
@@ -25,8 +26,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -39,6 +42,23 @@
 namespace {
 
 constexpr int runTimeoutMs = 20000;
+
+// No panes, as the stand-in, but what the window restores and saves is seen.
+struct RecordingPanes : PendingCollaborators {
+    using PendingCollaborators::PendingCollaborators;
+    int restores = 0;
+    PrintOptions lastRestored;
+    PrintOptions defaults{{QStringLiteral("Copies"), QStringLiteral("3")}};
+
+    void restorePrintOptionValues(const PrintOptions *options) override
+    {
+        if (!options)
+            return;
+        ++restores;
+        lastRestored = *options;
+    }
+    PrintOptions defaultSettings() override { return defaults; }
+};
 
 // The delegate's side of a run: it keeps the drop list and starts the next run with what is left.
 struct RecordingHost : SettingsWindowHost {
@@ -177,7 +197,7 @@ protected:
     std::shared_ptr<SaveFavoriteWindowController> previousFavorite;
     std::shared_ptr<PrintOrderWinController> previousOrder;
     std::unique_ptr<PrintServerProcess> server;
-    PendingCollaborators noPanes{Bundle::mainBundle()};
+    RecordingPanes noPanes{Bundle::mainBundle()};
     RecordingHost host;
     std::unique_ptr<OptionWinController> window;
 };
@@ -207,8 +227,14 @@ TEST_P(HandOverPlace, IsTakenOutAndGivesTheDestination)
     pressPrint();
     ASSERT_TRUE(waitForRunEnd());
     ASSERT_TRUE(waitForJobs(3));
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(jobFile(i, QStringLiteral("document")), bytesOf(paths.filter(".pdf").at(i))) << i;
+    const QStringList pdfs = paths.filter(".pdf");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(jobFile(i, QStringLiteral("document")), bytesOf(pdfs.at(i))) << i;
+        // The automatic job name is the document's name.
+        EXPECT_TRUE(jobFile(i, QStringLiteral("ticket")).contains(QFileInfo(pdfs.at(i)).fileName().toUtf8()))
+            << jobFile(i, QStringLiteral("ticket")).toStdString();
+        EXPECT_EQ(jobFile(i, QStringLiteral("printer")).trimmed(), QByteArray("VN-Press1"));
+    }
     EXPECT_EQ(host.handedBack.front(), paths);
     EXPECT_TRUE(QFileInfo::exists(file));
 }
@@ -361,6 +387,97 @@ TEST_F(OptionRun, DocumentsArrivingDuringARunMakeTheNextRun)
     EXPECT_EQ(server->finishedSessions().size(), 2);
     EXPECT_EQ(jobFile(1, QStringLiteral("document")), bytesOf(later));
     EXPECT_TRUE(host.dropList.isEmpty());
+}
+
+// The popups above the panes.
+class OptionPopups : public OptionRun {
+protected:
+    QString favoriteFile(const QString &name, const QString &copies)
+    {
+        const QString folder = AppPreference::sharedInstance().favoriteFolderPathArray(true).first();
+        const Result<QString> saved = AppPreference::sharedInstance().saveFavoriteOnFavoriteDirectory(
+            name, QString(), PrintOptions::fromDictionary(PrintOptionConverter::sharedInstance().toInputMgrFormat(
+                                 PrintOptions{{QStringLiteral("Copies"), copies}})), {});
+        EXPECT_TRUE(saved) << saved.error().toStdString();
+        (void)folder;
+        return saved ? saved.value() : QString();
+    }
+    QComboBox *favorites() { return control<QComboBox>("_favoritePopup"); }
+    void choose(int index)
+    {
+        favorites()->setCurrentIndex(index);
+        window->selectFavoritePopup();
+    }
+};
+
+TEST_F(OptionPopups, TheSameDevicePairTwiceChangesNothing)
+{
+    start({document("a.pdf")});
+    ASSERT_TRUE(waitForDialog());
+    QComboBox *popup = control<QComboBox>("_distinationPopup");
+    auto first = DestinationInfo::destinationInfoWithString(QStringLiteral("h1\thttp\tP1\t21\t4"));
+    auto second = DestinationInfo::destinationInfoWithString(QStringLiteral("h2\thttp\tP2\t21\t4"));
+    popup->addItem(QStringLiteral("one"), QVariant::fromValue(first));
+    popup->addItem(QStringLiteral("two"), QVariant::fromValue(second));
+    popup->setCurrentIndex(0);
+    window->selectPrinterPopup();
+    EXPECT_EQ(AppPreference::sharedInstance().getDestinationInfo(), first);
+    popup->setCurrentIndex(1);
+    window->selectPrinterPopup();
+    EXPECT_EQ(AppPreference::sharedInstance().getDestinationInfo(), first);
+    control<QPushButton>("_cancelButton")->click();
+}
+
+TEST_F(OptionPopups, TheSameFavoriteTwiceAppliesOnceAndItsOptionsReachThePanes)
+{
+    favoriteFile(QStringLiteral("Gloss"), QStringLiteral("7"));
+    start({document("a.pdf")});
+    ASSERT_TRUE(waitForDialog());
+    const int gloss = favorites()->findText(QStringLiteral("Gloss"));
+    ASSERT_GT(gloss, 0);
+    const int before = noPanes.restores;
+    choose(gloss);
+    choose(gloss);
+    EXPECT_EQ(noPanes.restores, before + 1);
+    EXPECT_EQ(noPanes.lastRestored.value(QStringLiteral("Copies")), QStringLiteral("7"));
+    control<QPushButton>("_cancelButton")->click();
+}
+
+TEST_F(OptionPopups, AltClickWithTheDefaultFavoriteSavesTheDefaultSettingsInSortedPlace)
+{
+    favoriteFile(QStringLiteral("Zinc"), QStringLiteral("2"));
+    start({document("a.pdf")});
+    ASSERT_TRUE(waitForDialog());
+    favorites()->setCurrentIndex(0);
+    TestEnvironment::presenter().answerModals({1});
+    window->clickedDistinationSetting(Qt::AltModifier);
+    EXPECT_TRUE(favorites()->isVisible());
+    SaveFavoriteWindowController::sharedInstance().window()->findChild<QLineEdit *>(QStringLiteral("_favoriteName"))
+        ->setText(QStringLiteral("Matte"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return favorites()->findText(QStringLiteral("Matte")) > 0; }, runTimeoutMs));
+    const int matte = favorites()->findText(QStringLiteral("Matte"));
+    EXPECT_EQ(favorites()->currentIndex(), matte);
+    EXPECT_LT(matte, favorites()->findText(QStringLiteral("Zinc")));
+    const FavoriteFile saved = FavoriteFile::favoriteFileWithContentsOfFile(favorites()->itemData(matte).toString(),
+                                                                            AppPreference::sharedInstance().destinationIotType());
+    EXPECT_EQ(PrintOptionConverter::sharedInstance().toPpdKeywordFormat(saved.options().toDictionary()).value(QStringLiteral("Copies")),
+              QStringLiteral("3"));
+    control<QPushButton>("_cancelButton")->click();
+}
+
+TEST_F(OptionPopups, RemovingAChangeItemAboveTheSelectionKeepsTheSameFavorite)
+{
+    favoriteFile(QStringLiteral("Gloss"), QStringLiteral("7"));
+    start({document("a.pdf")});
+    ASSERT_TRUE(waitForDialog());
+    const QString change = Bundle::mainBundle().localizedString(QStringLiteral("Change Setting"));
+    favorites()->insertItem(0, change + QStringLiteral("Gloss"), favorites()->itemData(favorites()->findText("Gloss")));
+    favorites()->setCurrentIndex(favorites()->findText(QStringLiteral("Gloss")));
+    EXPECT_EQ(window->_indexOfChangePreset(), 0);
+    window->_removeChangedPresetTitleFromFavoritePopup();
+    EXPECT_EQ(window->_indexOfChangePreset(), -1);
+    EXPECT_EQ(favorites()->currentText(), QStringLiteral("Gloss"));
+    control<QPushButton>("_cancelButton")->click();
 }
 
 } // namespace
