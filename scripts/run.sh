@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the main job: the print-server simulator on the
-# loopback address, and Varnick with the sample document. The simulator stops when Varnick ends.
+# loopback address, then Varnick with the sample document (or the documents given), with a
+# command-channel folder and a job folder of this run's own. With a display, Varnick is handed
+# the document and a hand-over file, as the launcher writes it, whose destination line points at
+# the simulator: the settings window opens and the user presses Print. Without a display the
+# scripted direct run sends the documents at once. Either way the command waits until Varnick has
+# quit by itself and then shows the jobs that arrived.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "### no display: running offscreen"
-  export QT_QPA_PLATFORM=offscreen
-fi
-
-jobs_folder="$PWD/build/print-server-jobs"
+run_folder=$(mktemp -d "${TMPDIR:-/tmp}/varnick-run.XXXXXX")
+jobs_folder="$run_folder/jobs"
 mkdir -p "$jobs_folder"
-server_log="$jobs_folder/server.log"
+server_log="$run_folder/server.log"
 build/tools/print-server/print-server --listen 127.0.0.1:0 --jobs "$jobs_folder" >"$server_log" 2>&1 &
 server_pid=$!
 trap 'kill "$server_pid" 2>/dev/null || true' EXIT
@@ -22,7 +23,41 @@ for _ in $(seq 50); do
 done
 listening=$(grep -m1 'listening on' "$server_log" || true)
 [ -n "$listening" ] || { cat "$server_log"; exit 1; }
+address=$(printf '%s' "$listening" | sed -n 's/.*listening on \([^ ,]*\).*/\1/p')
+host="${address%:*}"
 echo "### $listening (jobs arrive in $jobs_folder)"
-export VARNICK_SERVER_HTTP_PORT="${listening##*:}"
+export VARNICK_SERVER_HTTP_PORT="${address##*:}"
+# A Varnick already running elsewhere must not take this run's request.
+export VARNICK_CHANNEL_DIR="$run_folder/channel"
+export VARNICK_HANDOVER_DIR="$run_folder"
+unset http_proxy HTTP_PROXY
 
-build/Varnick.app/Contents/MacOS/Varnick "${@:-$PWD/samples/Sample.pdf}"
+destination=$(printf '%s\thttp\tVN-Press1\t13\t0' "$host")
+documents=("$@")
+[ ${#documents[@]} -gt 0 ] || documents=("$PWD/samples/Sample.pdf")
+varnick=build/Varnick.app/Contents/MacOS/Varnick
+
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  handover="$run_folder/__ZOVA_PRINTER_LIST__$(date +%Y%m%d%H%M%S)0"
+  (umask 077 && printf '%s' "$destination" >"$handover")
+  echo "### the settings window opens: press Print"
+  "$varnick" "$handover" "${documents[@]}" || true
+else
+  echo "### no display: the scripted direct run, offscreen"
+  QT_QPA_PLATFORM=offscreen "$varnick" --drop-files --direct --passPrintOrderDlg --printer "$destination" -- \
+    "${documents[@]}" || true
+fi
+
+shopt -s nullglob
+arrived=("$jobs_folder"/job-*)
+if [ ${#arrived[@]} -eq 0 ]; then
+  echo "### no job arrived at the print server"
+  exit 1
+fi
+for job in "${arrived[@]}"; do
+  echo "### job in $job"
+  echo "printer: $(cat "$job/printer" 2>/dev/null)"
+  echo "ticket:"
+  cat "$job/ticket" 2>/dev/null || true
+  echo
+done
