@@ -1,6 +1,8 @@
 #include "KWHTTPRequest.h"
 
-#include <QDebug>
+#include "HttpTransferAbort.h"
+
+#include "Console.h"
 
 #include <curl/curl.h>
 
@@ -36,12 +38,12 @@ void reportStreamError(CURLcode code, long osErrno, const char *label)
     if (code == CURLE_OK)
         return;
     if (osErrno != 0)
-        qWarning().noquote() << QStringLiteral("##### %1 posixError:<%2>")
-                                    .arg(QString::fromLatin1(label), QString::fromLocal8Bit(std::strerror(int(osErrno))));
+        Console::line(QStringLiteral("##### %1 posixError:<%2>")
+                          .arg(QString::fromLatin1(label), QString::fromLocal8Bit(std::strerror(int(osErrno)))));
     else
-        qWarning().noquote() << QStringLiteral("##### %1 curlError=%2 <%3>")
-                                    .arg(QString::fromLatin1(label)).arg(int(code))
-                                    .arg(QString::fromUtf8(curl_easy_strerror(code)));
+        Console::line(QStringLiteral("##### %1 curlError=%2 <%3>")
+                          .arg(QString::fromLatin1(label)).arg(int(code))
+                          .arg(QString::fromUtf8(curl_easy_strerror(code))));
 }
 
 bool isConnectionFailure(CURLcode code)
@@ -54,7 +56,7 @@ bool isConnectionFailure(CURLcode code)
 
 // The libcurl side of one exchange. Owned by its request; its callbacks run inside
 // `readResponse` on the request's thread.
-struct KWHTTPRequest::Transfer {
+struct KWHTTPRequest::Transfer : HttpTransferAbort::Waiter {
     CURL *easy = curl_easy_init();
     CURLM *multi = curl_multi_init();
     curl_slist *headers = nullptr;
@@ -71,7 +73,7 @@ struct KWHTTPRequest::Transfer {
     QByteArray statusLine;
     std::optional<CURLcode> finished;
 
-    ~Transfer()
+    ~Transfer() override
     {
         if (added)
             curl_multi_remove_handle(multi, easy);
@@ -128,6 +130,9 @@ struct KWHTTPRequest::Transfer {
         }
     }
 
+    // Ends the wait of curl_multi_poll early; safe from any thread.
+    void wake() override { curl_multi_wakeup(multi); }
+
     long osErrno() const
     {
         long value = 0;
@@ -145,6 +150,21 @@ void KWHTTPRequest::setTimeLimits(TimeLimits limits)
 KWHTTPRequest::TimeLimits KWHTTPRequest::timeLimits()
 {
     return {std::chrono::milliseconds(partialReplyLimit.load()), std::chrono::milliseconds(noReplyLimit.load())};
+}
+
+void KWHTTPRequest::setOwnTimeLimits(TimeLimits limits)
+{
+    mOwnLimits = limits;
+}
+
+KWHTTPRequest::TimeLimits KWHTTPRequest::limits() const
+{
+    return mOwnLimits.value_or(timeLimits());
+}
+
+void KWHTTPRequest::setAbortSignal(std::shared_ptr<HttpTransferAbort> signal)
+{
+    mAbortSignal = std::move(signal);
 }
 
 std::unique_ptr<KWHTTPRequest> KWHTTPRequest::request(const QString &method, const QUrl &url)
@@ -212,7 +232,7 @@ void KWHTTPRequest::createStream()
     // environment on its own (the system proxy rule decides, with its exception list).
     curl_easy_setopt(easy, CURLOPT_PROXY, "");
     curl_easy_setopt(easy, CURLOPT_UPLOAD_BUFFERSIZE, uploadBufferSize);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(noReplyLimit.load()));
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(limits().noReply.count()));
 
     const QByteArray method = mMessageRef->method.toLatin1();
     if (method == "POST")
@@ -230,8 +250,10 @@ void KWHTTPRequest::createStream()
 
     for (const auto &[name, value] : mMessageRef->headers)
         mStreamRef->headers = curl_slist_append(mStreamRef->headers, (name + ": " + value).constData());
-    // HTTP/1.0 knows no "Expect: 100-continue"; the body follows the header at once.
+    // HTTP/1.0 knows no "Expect: 100-continue"; the body follows the header at once. Nor does
+    // the protocol keep connections: no "Proxy-Connection" for a proxy either.
     mStreamRef->headers = curl_slist_append(mStreamRef->headers, "Expect:");
+    mStreamRef->headers = curl_slist_append(mStreamRef->headers, "Proxy-Connection:");
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, mStreamRef->headers);
 
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::writeReply);
@@ -268,36 +290,49 @@ bool KWHTTPRequest::openStream()
 
 std::optional<QByteArray> KWHTTPRequest::readResponse(qint32 *timeOutFlag)
 {
+    mAborted = false;
     if (!mStreamRef || !mStreamRef->added)
         return std::nullopt;
     Transfer &t = *mStreamRef;
-    const auto partialLimit = std::chrono::milliseconds(partialReplyLimit.load());
-    const auto noReply = std::chrono::milliseconds(noReplyLimit.load());
+    const TimeLimits limit = limits();
     const auto timedOut = [timeOutFlag]() -> std::optional<QByteArray> {
         if (timeOutFlag)
             *timeOutFlag = -1;
         return std::nullopt;
     };
+    struct Watch {
+        HttpTransferAbort *signal;
+        Transfer *transfer;
+        Watch(HttpTransferAbort *s, Transfer *t) : signal(s), transfer(t) { if (signal) signal->attach(transfer); }
+        ~Watch() { if (signal) signal->detach(transfer); }
+    } watch(mAbortSignal.get(), &t);
 
     while (true) {
+        if (mAbortSignal && mAbortSignal->isRaised()) {
+            mAborted = true;
+            return std::nullopt;
+        }
         int running = 0;
         curl_multi_perform(t.multi, &running);
         t.collectFinished();
         if (t.finished) {
             if (*t.finished == CURLE_OK)
                 return t.reply;
+            if (*t.finished == CURLE_OPERATION_TIMEDOUT)
+                return timedOut();   // the connection was never accepted
             reportStreamError(*t.finished, t.osErrno(),
                               isConnectionFailure(*t.finished) ? "openStream" : "readResponse");
             return std::nullopt;
         }
         const auto now = Clock::now();
         if (!t.requestSentAt) {
-            if (now - t.lastUploadProgress > noReply)
+            if (now - t.lastUploadProgress > limit.noReply)
                 return timedOut();
         } else if (!t.reply.isEmpty()) {
-            if (now - *t.requestSentAt > partialLimit)
-                return t.reply;
-        } else if (now - *t.requestSentAt > noReply) {
+            // The reply began but did not end: it was cut short, never a whole reply.
+            if (now - *t.requestSentAt > limit.partialReply)
+                return timedOut();
+        } else if (now - *t.requestSentAt > limit.noReply) {
             return timedOut();
         }
         curl_multi_poll(t.multi, nullptr, 0, pollSliceMs, nullptr);

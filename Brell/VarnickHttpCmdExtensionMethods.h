@@ -18,8 +18,8 @@ struct SystemProxySettings;
 // The protocol version sent with every command.
 extern const qint32 kVarnickHttpCmdVer;
 
-// A reply of the job CGI: key -> value, as the server wrote its key=value lines, after
-// percent-decoding. Values keep a trailing carriage return when the server ends its lines with
+// A reply of the job CGI: key -> value, as the server wrote its key=value lines, each value then
+// percent-decoded. Values keep a trailing carriage return when the server ends its lines with
 // CR LF.
 using HttpReply = QHash<QString, QString>;
 
@@ -84,8 +84,13 @@ public:
 
     // The four request headers; "Content-Length" only for a non-empty body.
     static void _setVoskHeader(KWHTTPRequest &request, quint32 length);
-    // The key=value lines of a reply in the server text encoding; empty when the bytes are not
-    // valid text in it.
+    // The reply body as the command set reads it: split into key=value lines first (as
+    // `_parseResult`), each value percent-decoded after, so that an escaped line end can neither
+    // add nor replace a key. The escape of a control character (CR, LF, NUL, ...) stays as
+    // written in its value.
+    static HttpReply parseReply(const QByteArray &body);
+    // The key=value lines of a reply in the server text encoding, values as they stand; empty
+    // when the bytes are not valid text in it.
     static HttpReply _parseResult(const QByteArray &bytes);
     // One exchange: the reply bytes when the server answered with status 200, nothing
     // otherwise (no reply, a transfer error, a time-out, which sets *errType to -1).
