@@ -169,15 +169,17 @@ bool exceptionMatches(const QString &entry, const QUrl &url)
 } // namespace
 
 std::optional<HttpReply> VarnickHttpCmdExtensionMethods::sendRequest(const QString &command, const QUrl &url,
-                                                                      const DestinationInfo *destination, qint32 *errType)
+                                                                      const DestinationInfo *destination, qint32 *errType,
+                                                                      const HttpExchangeControl &control)
 {
-    return sendRequestByData(encodeForServer(command), url, destination, errType);
+    return sendRequestByData(encodeForServer(command), url, destination, errType, control);
 }
 
 std::optional<HttpReply> VarnickHttpCmdExtensionMethods::sendRequestByData(HttpBody body, const QUrl &url,
-                                                                            const DestinationInfo *destination, qint32 *errType)
+                                                                            const DestinationInfo *destination, qint32 *errType,
+                                                                            const HttpExchangeControl &control)
 {
-    const std::optional<QByteArray> bytes = _sendRequestByData(std::move(body), postMethod, url, destination, errType);
+    const std::optional<QByteArray> bytes = _sendRequestByData(std::move(body), postMethod, url, destination, errType, control);
     if (!bytes)
         return std::nullopt;
     return parseReply(*bytes);
@@ -313,11 +315,15 @@ HttpReply VarnickHttpCmdExtensionMethods::_parseResult(const QByteArray &bytes)
 std::optional<QByteArray> VarnickHttpCmdExtensionMethods::_sendRequestByData(HttpBody body, const QString &method,
                                                                               const QUrl &url,
                                                                               const DestinationInfo *destination,
-                                                                              qint32 *errType)
+                                                                              qint32 *errType,
+                                                                              const HttpExchangeControl &control)
 {
     std::unique_ptr<KWHTTPRequest> request = KWHTTPRequest::request(method, url);
     if (!request)
         return std::nullopt;
+    if (control.limits)
+        request->setOwnTimeLimits(*control.limits);
+    request->setAbortSignal(control.abort);
     const auto length = quint32(body.size());
     request->setBody(std::move(body.bytes));
     request->setBodyStream(body.stream, body.streamLength);

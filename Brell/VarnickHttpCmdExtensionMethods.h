@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CodePageConverter.h"
+#include "KWHTTPRequest.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -12,7 +13,7 @@
 #include <optional>
 
 class DestinationInfo;
-class KWHTTPRequest;
+class HttpTransferAbort;
 struct SystemProxySettings;
 
 // The protocol version sent with every command.
@@ -35,6 +36,13 @@ struct HttpBody {
     qint64 streamLength;
 };
 
+// How one exchange may end before its reply: a signal that aborts it from another thread, and
+// limits of its own in place of the process-wide ones.
+struct HttpExchangeControl {
+    std::shared_ptr<HttpTransferAbort> abort;
+    std::optional<KWHTTPRequest::TimeLimits> limits;
+};
+
 // The command set of the print server's job CGI "/cgi-bin/varnick.exe": the bodies of the "VN_"
 // commands, the CGI URL, the request headers, one POST per command over `KWHTTPRequest`, the
 // reply parser, and the rule whether a request goes through the system's HTTP proxy.
@@ -54,11 +62,13 @@ public:
 
     // Encodes the command text in the server text encoding and sends it.
     static std::optional<HttpReply> sendRequest(const QString &command, const QUrl &url,
-                                                const DestinationInfo *destination, qint32 *errType = nullptr);
+                                                const DestinationInfo *destination, qint32 *errType = nullptr,
+                                                const HttpExchangeControl &control = {});
     // Posts the body; nothing when no reply came back (see `_sendRequestByData`), otherwise the
     // parsed reply.
     static std::optional<HttpReply> sendRequestByData(HttpBody body, const QUrl &url,
-                                                      const DestinationInfo *destination, qint32 *errType = nullptr);
+                                                      const DestinationInfo *destination, qint32 *errType = nullptr,
+                                                      const HttpExchangeControl &control = {});
     // "X_PROTOCOL=<version>&X_COMMAND=<command>&", to which the parameters are appended.
     static QString commandString(const QString &command, qint32 version);
     // The CGI URL on the host; nothing when the host is empty, holds "/", "@", "?", "#" or white
@@ -95,7 +105,8 @@ public:
     // One exchange: the reply bytes when the server answered with status 200, nothing
     // otherwise (no reply, a transfer error, a time-out, which sets *errType to -1).
     static std::optional<QByteArray> _sendRequestByData(HttpBody body, const QString &method, const QUrl &url,
-                                                        const DestinationInfo *destination, qint32 *errType);
+                                                        const DestinationInfo *destination, qint32 *errType,
+                                                        const HttpExchangeControl &control = {});
 
     // Applies the system HTTP proxy to the request unless the URL's host is excepted.
     static void proxySetting(KWHTTPRequest &request, const QUrl &url);

@@ -35,7 +35,7 @@
 namespace {
 
 constexpr qint64 documentSize = qint64(1) << 30;
-const QString printer = QStringLiteral("VN-Press1");
+const QString printer = QStringLiteral("PX100-Press1");
 
 // Every byte on disk, differing from chunk to chunk, written in 1 MiB chunks.
 bool writeDocument(const QString &path)

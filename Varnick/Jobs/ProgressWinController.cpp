@@ -4,6 +4,7 @@
 #include "ui_Progress.h"
 
 #include "Bundle.h"
+#include "Failure.h"
 #include "Presenter.h"
 #include "UserDefaults.h"
 
@@ -226,6 +227,16 @@ void ProgressWinController::setServer(std::shared_ptr<TaskMethods> task, int tag
     _task = std::move(task);
     _task->setJob(_jobList.front());
     _task->start();
+}
+
+void ProgressWinController::showFailure(const Failure &failure)
+{
+    if (_holdWhileAsking([this, failure] { showFailure(failure); }))
+        return;
+    ++_openQuestions;
+    TaskController::showFailure(failure);
+    --_openQuestions;
+    _releaseHeldReports();
 }
 
 int ProgressWinController::showAlertAndCancelIfNeed(const QString &messageKey)

@@ -3,6 +3,7 @@
 #include "DestinationInfo.h"
 #include "HttpTransferAbort.h"
 #include "ScriptedHttpPeer.h"
+#include "UnacceptingListener.h"
 #include "VarnickHttpCmdExtensionMethods.h"
 
 #include <gtest/gtest.h>
@@ -186,41 +187,6 @@ TEST_F(ShortLimits, RefusedConnectionIsNoReplyWithoutTimeOut)
     EXPECT_FALSE(request->readResponse(&flag));
     EXPECT_EQ(flag, 0);
 }
-
-// A listener whose queue is full: connections to it are never accepted.
-class UnacceptingListener {
-public:
-    UnacceptingListener()
-    {
-        socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(socket_, reinterpret_cast<sockaddr *>(&address), sizeof address);
-        ::listen(socket_, 0);
-        socklen_t length = sizeof address;
-        ::getsockname(socket_, reinterpret_cast<sockaddr *>(&address), &length);
-        port_ = ntohs(address.sin_port);
-        // Fill the queue so that the kernel no longer completes handshakes for it.
-        for (int i = 0; i < 4; ++i) {
-            const int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-            ::connect(filler, reinterpret_cast<sockaddr *>(&address), sizeof address);
-            fillers_.push_back(filler);
-        }
-    }
-    ~UnacceptingListener()
-    {
-        for (const int filler : fillers_)
-            ::close(filler);
-        ::close(socket_);
-    }
-    quint16 port() const { return port_; }
-
-private:
-    int socket_ = -1;
-    quint16 port_ = 0;
-    std::vector<int> fillers_;
-};
 
 TEST_F(ShortLimits, AConnectionNeverAcceptedIsATimeOut)
 {
