@@ -69,6 +69,22 @@ QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Options as the settings window hands them over, in the product's option keywords; the convert
+// table of the sample product turns them into the ticket below.
+PrintOptions ticketOptions()
+{
+    return PrintOptions{{QStringLiteral("JobName"), QStringLiteral("Brochure & more")},
+                        {QStringLiteral("Copies"), QStringLiteral("2")},
+                        {QStringLiteral("Duplex"), QStringLiteral("DuplexTumble")},
+                        {QStringLiteral("KWDensity"), QStringLiteral("1.5")},
+                        {QStringLiteral("PunchHoles"), QStringLiteral("Holes3")},
+                        {QStringLiteral("KWUserName"), QStringLiteral("Operator 7")}};
+}
+
+// The ticket of those options as the server must receive it: tag keys of the table, values
+// url-encoded, "DuplexTumble" as 2, the density times 10, "Holes%d" filled from the keyword.
+const QByteArray expectedTicket = "JJN=Brochure%20%26%20more&JCP=2&DP_DUPLEX=2&CL_DENSITY=15&FN_PUNCHHOLE=3&JUN=Operator%207&";
+
 // One job sent by the task on a real worker thread to a simulator of its own.
 class HttpSend : public ::testing::Test {
 protected:
@@ -114,9 +130,7 @@ protected:
         destination.setNbpType(QStringLiteral("http"));
         destination.setNbpObject(printer);
         auto record = std::make_shared<taskInfo>();
-        record->copyFromParam(documentPath, &destination,
-                              PrintOptions{{QStringLiteral("KWCopies"), QStringLiteral("2")}, {QStringLiteral("JJN"), QStringLiteral("Brochure & more")}},
-                              false, false);
+        record->copyFromParam(documentPath, &destination, ticketOptions(), false, false);
         job = record;
     }
 
@@ -183,8 +197,7 @@ TEST_P(HttpSendDocument, ArrivesWholeWithItsTicket)
     ASSERT_EQ(sessions.size(), 1);
     const int session = sessions.first();
     EXPECT_EQ(digest(server->finishedJobPath(session, QStringLiteral("document"))), digest(documentPath));
-    EXPECT_EQ(fileBytes(server->finishedJobPath(session, QStringLiteral("ticket"))),
-              job->buildPrintOptionChars(QStringLiteral("&"), QString(), StringEncoding::UTF8));
+    EXPECT_EQ(fileBytes(server->finishedJobPath(session, QStringLiteral("ticket"))), expectedTicket);
     EXPECT_EQ(fileBytes(server->finishedJobPath(session, QStringLiteral("printer"))), QByteArray("PX100-Press1"));
 
     const QStringList log = server->requestLog();
