@@ -46,6 +46,18 @@ void reportStreamError(CURLcode code, long osErrno, const char *label)
                           .arg(QString::fromUtf8(curl_easy_strerror(code))));
 }
 
+// The transfers of a thread run one after the other through one multi handle of that thread:
+// making one per request (with its wake-up channel) cost more than a small request itself.
+CURLM *threadMulti()
+{
+    struct Multi {
+        CURLM *handle = curl_multi_init();
+        ~Multi() { curl_multi_cleanup(handle); }
+    };
+    thread_local Multi multi;
+    return multi.handle;
+}
+
 bool isConnectionFailure(CURLcode code)
 {
     return code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_HOST
@@ -58,7 +70,7 @@ bool isConnectionFailure(CURLcode code)
 // `readResponse` on the request's thread.
 struct KWHTTPRequest::Transfer : HttpTransferAbort::Waiter {
     CURL *easy = curl_easy_init();
-    CURLM *multi = curl_multi_init();
+    CURLM *multi = threadMulti();
     curl_slist *headers = nullptr;
     bool added = false;
 
@@ -77,7 +89,6 @@ struct KWHTTPRequest::Transfer : HttpTransferAbort::Waiter {
     {
         if (added)
             curl_multi_remove_handle(multi, easy);
-        curl_multi_cleanup(multi);
         curl_easy_cleanup(easy);
         curl_slist_free_all(headers);
     }
