@@ -35,6 +35,9 @@ public:
 
     JobCgiService(JobStore &store, FaultPlan &faults, std::vector<std::string> printers);
 
+    // The HTTP status that refuses the request head, or 0 when it is as the protocol sends it.
+    static int refusalOf(const HttpRequestHead &head);
+
     bool serves(const std::string &target) const override;
     void serve(const HttpRequestHead &head, HttpConnection &connection) override;
 
@@ -45,8 +48,6 @@ private:
                        HttpConnection &connection);
     std::string answerImage(const FormFields &fields, HttpConnection &connection);
     bool isKnownPrinter(const std::string &printer) const;
-    // The HTTP status that refuses the request head, or 0 when it is as the protocol sends it.
-    static int refusalOf(const HttpRequestHead &head);
 
     JobStore &store_;
     FaultPlan &faults_;
