@@ -3,15 +3,14 @@
 // simulator on loopback, against one `curl` posting the same 100 files to the simulator's upload
 // path, in the same run, to the same simulator.
 //
-// Usage: SmallJobsBench [rounds] (default 5). The documents and the simulator's jobs folder are
+// Usage: SmallJobsBench [rounds] (default 3). The documents and the simulator's jobs folder are
 // in the temporary folder ($TMPDIR). The medians of the rounds are compared; the last line gives
 // the wall-time ratio.
+#include "JobBenchSupport.h"
 #include "ProgressWinController.h"
 #include "SendFileTaskByHttp.h"
 
-#include "Bundle.h"
 #include "DestinationInfo.h"
-#include "PrintOptionConverter.h"
 #include "PrintServerProcess.h"
 #include "VarnickHttpCmdExtensionMethods.h"
 
@@ -71,12 +70,6 @@ double sendWithCurl(const QStringList &paths, const PrintServerProcess &server, 
     return double(clock.nsecsElapsed()) / 1e9;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // The simulator keeps what it received; everything goes before the next round.
 int takeReceived(const PrintServerProcess &server, const QString &pattern)
 {
@@ -100,9 +93,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    Bundle::setMainBundle(QStringLiteral(VARNICK_BUILD_DIR "/Varnick.app"));
-    PrintOptionConverter::setSharedTableNameSource([] { return QStringLiteral("ConvertTable"); });
-    const int rounds = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 5;
+    JobBench::useProductResources();
+    const int rounds = JobBench::rounds(argc, argv);
 
     QTemporaryDir folder;
     const QStringList paths = writeDocuments(folder.path());
@@ -143,7 +135,7 @@ int main(int argc, char **argv)
                     jobs.back() * 1e3 / documentCount, curl.back() * 1e3);
         std::fflush(stdout);
     }
-    std::printf("100 small jobs, median of %d: job queue %.1f ms, curl %.1f ms\n", rounds, median(jobs) * 1e3, median(curl) * 1e3);
-    std::printf("100 small jobs/curl wall ratio: %.2f\n", median(jobs) / median(curl));
+    std::printf("100 small jobs, median of %d: job queue %.1f ms, curl %.1f ms\n", rounds, JobBench::median(jobs) * 1e3, JobBench::median(curl) * 1e3);
+    std::printf("100 small jobs/curl wall ratio: %.2f\n", JobBench::median(jobs) / JobBench::median(curl));
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "SendFileTaskByHttp.h"
 
+#include "JobTaskReport.h"
 #include "TaskController.h"
 #include "taskInfo.h"
 
@@ -14,8 +15,6 @@
 
 #include <QFileInfo>
 
-#include <atomic>
-#include <chrono>
 
 namespace {
 
@@ -23,13 +22,7 @@ using Cmd = VarnickHttpCmdExtensionMethods;
 
 constexpr StringEncoding serverEncoding = Cmd::serverEncoding;
 
-// When the last progress caption of any HTTP task was sent, in seconds of the steady clock.
-std::atomic<double> lastProgressCaption{-1e9};
-
-double secondsNow()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+JobTaskReport progressReport("strSentBytesSuffix", SendFileTaskByHttp::captionInterval);
 
 [[noreturn]] void raiseHttpError(const char *messageKey)
 {
@@ -153,11 +146,7 @@ void SendFileTaskByHttp::failJob(const std::exception &failure)
 {
     // The alert first: it is shown on the main thread while the worker goes on, so that the
     // cancel below cannot hold it back.
-    if (const auto *known = dynamic_cast<const Failure *>(&failure))
-        parent()->showFailure(*known);
-    else
-        parent()->showFailure(Failure(QStringLiteral("Exception"), QString::fromLocal8Bit(failure.what())));
-    parent()->notifyJobState(TaskController::JobFailed);
+    JobTaskReport::reportFailure(*parent(), failure);
     if (_sessionOpen && !_endSent)
         _cancelJob();
     if (_phase < 6)
@@ -169,14 +158,7 @@ void SendFileTaskByHttp::runStep()
     TaskController *controller = parent();
     switch (_phase) {
     case 0:
-        controller->notifyJobState(TaskController::JobStarted);
-        controller->setCaption(_jobInfo->srcFilePath(), TaskController::CaptionFile);
-        controller->setCaption(QString(), TaskController::CaptionSize);
-        controller->setCaption(QString(), TaskController::CaptionStatus);
-        setCurProgress(0, true);
-        setMaxProgress(initialMaximum);
-        controller->setProgressIndeterminate(true);
-        controller->setProgressAnimation(true);
+        JobTaskReport::announceJob(*this, *controller, _jobInfo->srcFilePath(), initialMaximum);
         _phase = 1;
         break;
     case 1:
@@ -275,16 +257,7 @@ void SendFileTaskByHttp::_sendPrintOption()
 bool SendFileTaskByHttp::_sendRawData()
 {
     const bool last = _sendSegment();
-    const double now = secondsNow();
-    if (now - lastProgressCaption.load() > captionInterval || last) {
-        lastProgressCaption = now;
-        const auto offset = quint64(_srcFile.pos());
-        setCurProgress(double(offset), true);
-        parent()->setCaption(fillPlaceholders(QStringLiteral("%@/%@%@"),
-                                              {SizeToString(offset), SizeToString(_fileLength),
-                                               RLLocalizedString(QStringLiteral("strSentBytesSuffix"))}),
-                             TaskController::CaptionSize);
-    }
+    progressReport.reportProgress(*this, *parent(), quint64(_srcFile.pos()), _fileLength, last);
     return last;
 }
 
