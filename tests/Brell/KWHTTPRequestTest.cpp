@@ -311,6 +311,8 @@ TEST_F(ShortLimits, TheSystemProxyReplacesTheDestinationsProxy)
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->value(QStringLiteral("Y_RESULT")), QStringLiteral("0\r"));
     EXPECT_TRUE(systemProxy.request().startsWith("POST http://printer.invalid/cgi-bin/varnick.exe HTTP/1.0\r\n"));
+    // HTTP/1.0 without kept connections: nothing asks the proxy to keep one.
+    EXPECT_FALSE(systemProxy.request().toLower().contains("proxy-connection"));
 }
 
 TEST_F(ShortLimits, AnExceptedHostIgnoresTheSystemProxyButKeepsTheDestinationsProxy)
