@@ -22,6 +22,9 @@ constexpr int pollSliceMs = 100;
 // Bytes handed to the socket per upload step; larger steps cut the per-call overhead of large
 // segments without holding more than this much beyond the body itself.
 constexpr long uploadBufferSize = 512 * 1024;
+// The transport's own size for bodies that fit in it: a command of a few hundred bytes does not
+// need (and should not pay for) the buffer of a segment.
+constexpr long smallUploadBufferSize = 16 * 1024;
 // Replies are a few key=value lines; a longer one is refused rather than held.
 constexpr qsizetype maxReplySize = 1024 * 1024;
 
@@ -242,7 +245,8 @@ void KWHTTPRequest::createStream()
     // Only the proxy this object is given: never one that the transport would take from the
     // environment on its own (the system proxy rule decides, with its exception list).
     curl_easy_setopt(easy, CURLOPT_PROXY, "");
-    curl_easy_setopt(easy, CURLOPT_UPLOAD_BUFFERSIZE, uploadBufferSize);
+    const qint64 bodySize = mMessageRef->body.size() + mMessageRef->streamLength;
+    curl_easy_setopt(easy, CURLOPT_UPLOAD_BUFFERSIZE, bodySize > smallUploadBufferSize ? uploadBufferSize : smallUploadBufferSize);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(limits().noReply.count()));
 
     const QByteArray method = mMessageRef->method.toLatin1();
