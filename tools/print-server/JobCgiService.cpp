@@ -204,6 +204,11 @@ bool JobCgiService::applyFault(const Fault &fault, HttpConnection &connection)
         connection.drainBody();
         connection.sendStalledReply(resultLine(0), maxSilenceSeconds);
         return true;
+    case Fault::Kind::SoapFault:
+    case Fault::Kind::Refuse:
+    case Fault::Kind::Truncate:
+    case Fault::Kind::Malformed:
+        return false; // resource-list faults: the job CGI answers as usual
     }
     return false;
 }

@@ -105,6 +105,8 @@ bool ServerOptions::parse(int argc, char **argv, std::string *error)
                 return false;
             }
             (option == "--session-expiry" ? sessionExpirySeconds : maxConnections) = *value;
+        } else if (hasValue && option == "--soap-replies") {
+            soapReplies = argv[++i];
         } else {
             *error = "unknown option or missing value: " + option;
             return false;
@@ -127,6 +129,6 @@ bool ServerOptions::parse(int argc, char **argv, std::string *error)
 std::string ServerOptions::usage()
 {
     return "usage: print-server --listen ADDRESS:PORT --jobs FOLDER [--printers A/B/...] "
-           "[--fault COMMAND:KIND[=VALUE][@N]]... [--no-content-length] [--session-expiry SECONDS] "
-           "[--max-connections N] [--allow-non-loopback]\n";
+           "[--fault COMMAND:KIND[=VALUE][@N]]... [--soap-replies FOLDER] [--no-content-length] "
+           "[--session-expiry SECONDS] [--max-connections N] [--allow-non-loopback]\n";
 }

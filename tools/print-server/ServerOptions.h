@@ -17,6 +17,8 @@
 //   --no-content-length     replies announce no length: the end of the connection ends them
 //   --session-expiry S      a session without a request for S seconds is dropped (default 900)
 //   --max-connections N     connections served at once; more are refused (default 64)
+//   --soap-replies FOLDER   the resource-list service's reply fixtures (default: soap-replies
+//                           next to the executable)
 struct ServerOptions {
     static constexpr const char *defaultPrinters = "PX100-Press1/PX200-Press2";
 
@@ -28,6 +30,7 @@ struct ServerOptions {
     bool replyWithoutLength = false;
     int sessionExpirySeconds = 900;
     int maxConnections = 64;
+    std::string soapReplies;
 
     // The options of the command line; false (with the reason) when they are not usable.
     bool parse(int argc, char **argv, std::string *error);
