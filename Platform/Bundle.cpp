@@ -9,7 +9,9 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QMutexLocker>
 
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -25,6 +27,29 @@ ProcessObjectSlot<Bundle> &mainBundleSlot()
 {
     static ProcessObjectSlot<Bundle> slot("main bundle");
     return slot;
+}
+
+// Bundles found by identifier, by their folder, for the life of the process.
+struct FoundBundles {
+    QMutex mutex;
+    std::map<QString, std::unique_ptr<Bundle>> byPath;
+};
+
+FoundBundles &foundBundles()
+{
+    static FoundBundles *found = new FoundBundles;   // never destroyed: callers keep the pointers
+    return *found;
+}
+
+QStringList bundleFoldersIn(const QString &folder)
+{
+    QStringList names = QDir(folder).entryList({QStringLiteral("*.bundle"), QStringLiteral("*.framework")},
+                                               QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) { return a.toUtf8() < b.toUtf8(); });
+    QStringList paths;
+    for (const QString &n : names)
+        paths.append(folder + u'/' + n);
+    return paths;
 }
 
 // .../NAME.app/Contents/MacOS/exe -> .../NAME.app; the executable's folder otherwise.
@@ -74,6 +99,27 @@ QString Bundle::runningProgramBundlePath()
 {
     const QByteArray overridePath = qgetenv("VARNICK_MAIN_BUNDLE");
     return overridePath.isEmpty() ? bundleOfExecutable() : QString::fromLocal8Bit(overridePath);
+}
+
+const Bundle *Bundle::bundleWithIdentifier(const QString &identifier)
+{
+    if (identifier.isEmpty())
+        return nullptr;
+    const Bundle &main = mainBundle();
+    if (main.bundleIdentifier() == identifier)
+        return &main;
+    FoundBundles &found = foundBundles();
+    QMutexLocker lock(&found.mutex);
+    for (const QString &folder : {main.resourcePath(), main.frameworksPath(), main.builtInPlugInsPath()}) {
+        for (const QString &path : bundleFoldersIn(folder)) {
+            std::unique_ptr<Bundle> &slot = found.byPath[path];
+            if (!slot)
+                slot = std::make_unique<Bundle>(path);
+            if (slot->bundleIdentifier() == identifier)
+                return slot.get();
+        }
+    }
+    return nullptr;
 }
 
 QString Bundle::bundlePath() const { return d->path; }
