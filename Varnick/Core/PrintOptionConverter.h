@@ -63,7 +63,7 @@ public:
     // number counts as 0 in the numeric rules. Main thread only.
 
     // The message key of a job password that could not be encoded.
-    static const QString passwordEncodeFailureKey;  // "msgFailToEncodePassword"
+    static const QString passwordEncodeFailureKey;  // "msgPasswordEncodeError"
 
     // What a job password that cannot be encoded does to the canonical conversion.
     enum class PasswordFailure {

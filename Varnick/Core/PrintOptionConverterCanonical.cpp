@@ -24,7 +24,7 @@ using OptionValueNumbers::numberIn;
 using OptionValueNumbers::roundedFixed;
 using OptionValueNumbers::scaledInteger;
 
-const QString PrintOptionConverter::passwordEncodeFailureKey = QStringLiteral("msgFailToEncodePassword");
+const QString PrintOptionConverter::passwordEncodeFailureKey = QStringLiteral("msgPasswordEncodeError");
 
 namespace {
 
@@ -275,8 +275,13 @@ void canonicalJobUserId(PrintOptions &options)
     const QString type = QStringLiteral("AuthJobUserIdType");
     if (!options.contains(type))
         return;
-    if (options.value(type) == u"Login")
-        options.set(QStringLiteral("AuthJobUserId"), SystemInfo::instance().userName());
+    if (options.value(type) == u"Login") {
+        const QString login = SystemInfo::instance().userName();
+        if (login.isEmpty())
+            Console::line(QStringLiteral("### the login name of the user is unknown; the job's user is left as typed"));
+        else
+            options.set(QStringLiteral("AuthJobUserId"), login);
+    }
     options.remove(type);
 }
 

@@ -38,6 +38,12 @@ void askEverything(PpdFile &ppd)
 
 }
 
+// libcups' parser leaks a few strings on some malformed files; those are its own, not the reader's.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:_ppdOpen\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const int fd = inputFile();

@@ -395,7 +395,7 @@ TEST_F(OptionRoundTrip, ComesBackExceptWhatTheRulesChangeOnPurpose)
 
 const QString plainPassword = QStringLiteral("s3cret-Pw");
 
-class JobPasswords : public ::testing::Test {
+class PasswordConversion : public ::testing::Test {
 protected:
     void SetUp() override { EncDecBridge::unloadEncDec(); }
     void TearDown() override
@@ -413,7 +413,7 @@ protected:
     const ConsoleLines console_;
 };
 
-TEST_F(JobPasswords, EncodedOnTheWayOutDecodedOnTheWayBack)
+TEST_F(PasswordConversion, EncodedOnTheWayOutDecodedOnTheWayBack)
 {
     loadStandIn();
     PrintOptions options = withPasswords();
@@ -428,7 +428,7 @@ TEST_F(JobPasswords, EncodedOnTheWayOutDecodedOnTheWayBack)
     EXPECT_EQ(options.value(QStringLiteral("AuthJobPassword")), plainPassword + "3");
 }
 
-TEST_F(JobPasswords, WithoutLibraryPrintingFailsAndNoPasswordIsLeft)
+TEST_F(PasswordConversion, WithoutLibraryPrintingFailsAndNoPasswordIsLeft)
 {
     PrintOptions options = withPasswords();
     const Result<void> result = Converter::convertToCanonicalPpdKeyword(options, true);
@@ -440,7 +440,7 @@ TEST_F(JobPasswords, WithoutLibraryPrintingFailsAndNoPasswordIsLeft)
     EXPECT_TRUE(console_.has(QStringLiteral("###### encode error")));
 }
 
-TEST_F(JobPasswords, WithoutLibraryComparingLeavesThePasswordOut)
+TEST_F(PasswordConversion, WithoutLibraryComparingLeavesThePasswordOut)
 {
     PrintOptions options = withPasswords();
     EXPECT_TRUE(Converter::convertToCanonicalPpdKeyword(options, true, Converter::PasswordFailure::LeaveOut).ok());
@@ -448,7 +448,7 @@ TEST_F(JobPasswords, WithoutLibraryComparingLeavesThePasswordOut)
     EXPECT_FALSE(options.contains(QStringLiteral("RscPassword")));
 }
 
-TEST_F(JobPasswords, TooLongForTheBufferFails)
+TEST_F(PasswordConversion, TooLongForTheBufferFails)
 {
     loadStandIn();
     const QString longPassword = plainPassword + QString(600, u'x');  // encodes to more than 1023 bytes
@@ -458,7 +458,7 @@ TEST_F(JobPasswords, TooLongForTheBufferFails)
     EXPECT_TRUE(options.value(QStringLiteral("RscPassword")).startsWith(u"V1:")) << "the others are still encoded";
 }
 
-TEST_F(JobPasswords, UndecodableOnRestoreIsLeftOut)
+TEST_F(PasswordConversion, UndecodableOnRestoreIsLeftOut)
 {
     loadStandIn();
     PrintOptions options{{"SecPrintPassword", plainPassword}, {"AuthJobPassword", ""}};
@@ -468,7 +468,7 @@ TEST_F(JobPasswords, UndecodableOnRestoreIsLeftOut)
     EXPECT_TRUE(console_.has(QStringLiteral("###### decode error")));
 }
 
-TEST_F(JobPasswords, WithoutCustomFlagStayAsTyped)
+TEST_F(PasswordConversion, WithoutCustomFlagStayAsTyped)
 {
     PrintOptions options{{"SecPrintPassword", plainPassword}};
     EXPECT_TRUE(Converter::convertToCanonicalPpdKeyword(options, false).ok());
