@@ -77,6 +77,8 @@ public:
     QString keyword() const { return zovatextkeyword; }
     // The number of the text as the platform reads it.
     double doubleValue() const;
+    // The number in the display format of the type code in force, with ".".
+    QString formatted(double value) const;
 
 signals:
     // The field's action at the end of editing from the field editor (its target is told).
@@ -98,7 +100,6 @@ protected:
 
     // The number as editing ends: under the decimal comma "," is read as ".".
     double numberAsTyped(const QString &text) const;
-    QString formatted(double value) const;
     int typedDecimals() const;
 
     void keyPressEvent(QKeyEvent *event) override;
