@@ -49,9 +49,9 @@ const std::array<QString, 3> passwordKeywords{
 constexpr std::size_t passwordRoom = 1024;
 
 // Millimetre lengths that only the custom conversions (every caller's) turn into Cep.
-const QStringList customLengths{paperSizeLength, paperSizeWidth,
-                                QStringLiteral("ImpositionFormPositionWidth"), QStringLiteral("ImpositionFormPositionLength"),
-                                QStringLiteral("FormPositionWidth"), QStringLiteral("FormPositionLength")};
+const QStringList paperSizeLengths{paperSizeLength, paperSizeWidth};
+const QStringList formPositionLengths{QStringLiteral("ImpositionFormPositionWidth"), QStringLiteral("ImpositionFormPositionLength"),
+                                      QStringLiteral("FormPositionWidth"), QStringLiteral("FormPositionLength")};
 const QStringList finishingLengths{
     QStringLiteral("CreasePosition1"), QStringLiteral("CreasePosition2"), QStringLiteral("CreasePosition3"),
     QStringLiteral("CreasePosition4"), QStringLiteral("CreasePosition5"),
@@ -331,8 +331,10 @@ Result<void> PrintOptionConverter::convertToCanonicalPpdKeyword(PrintOptions &op
     canonicalJobUserId(options);
     splitKeyword(options, specifyColorFront);
     splitKeyword(options, specifyColorBack);
-    if (convertCustomFlg)
-        convertLengths(options, customLengths, &convertMmToCep);
+    if (convertCustomFlg) {
+        convertLengths(options, paperSizeLengths, &convertMmToCep);
+        convertLengths(options, formPositionLengths, &convertMmToCep);
+    }
     convertLengths(options, finishingLengths, &convertMmToCep);
     if (convertCustomFlg) {
         convertLengths(options, printPositionLengths, &convertMmToCep);
@@ -358,10 +360,10 @@ void PrintOptionConverter::convertToInternalPpdKeyword(PrintOptions &options)
     codePasswords(options, &EncDecBridge::decode, QStringLiteral("###### decode error"));
     joinKeyword(options, mediaTypeWeightValueExist(options) ? paperTypeAll : paperTypeTabbed);
     joinKeyword(options, paperTypeBypass);
-    convertLengths(options, {paperSizeLength, paperSizeWidth}, &convertCepToMm);
+    convertLengths(options, paperSizeLengths, &convertCepToMm);
     joinKeyword(options, specifyColorFront);
     joinKeyword(options, specifyColorBack);
-    convertLengths(options, customLengths.mid(2), &convertCepToMm);
+    convertLengths(options, formPositionLengths, &convertCepToMm);
     convertLengths(options, finishingLengths, &convertCepToMm);
     convertLengths(options, printPositionLengths, &convertCepToMm);
     convertLengths(options, printPositionMagnifications, &convertZOVAToMag);
