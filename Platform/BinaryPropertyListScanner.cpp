@@ -4,6 +4,7 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <bit>
 #include <optional>
 
@@ -112,9 +113,10 @@ public:
         enter(layout_.root);
         while (error_.isEmpty() && !stack_.empty())
             step();
+        if (error_.isEmpty())
+            placeDates();
         if (!error_.isEmpty())
             return Result<PropertyListScan>::failure(error_);
-        result_.bytes = patched_.isNull() ? data_ : patched_;
         return result_;
     }
 
@@ -154,6 +156,7 @@ private:
         const std::optional<Object> header = read(object);
         if (!header || !checkLeaf(object, *header))
             return;
+        extents_.push_back({header->content - 1, header->content + contentSize(*header)});
         if (!header->isContainer()) {
             finish(object, 1, 1);
             return;
@@ -212,7 +215,7 @@ private:
         const quint64 room = layout_.tableOffset - quint64(header.content);
         const quint64 unit = header.isContainer() ? quint64(layout_.referenceSize) : header.kind() == Utf16StringKind ? 2 : 1;
         const quint64 units = header.isContainer() ? header.referenceCount() : hasLength ? header.count : 0;
-        if (header.count > room || units > room / unit) {
+        if (hasLength && (header.count > room || units > room / unit)) {
             error_ = QStringLiteral("has an object larger than its data");
             return std::nullopt;
         }
@@ -255,7 +258,6 @@ private:
         return error_.isEmpty();
     }
 
-    // The library is given the date's index in its place.
     void date(quint64 object, const Object &header)
     {
         const std::optional<QDateTime> value = header.marker == dateMarker && quint64(header.content + 8) <= layout_.tableOffset
@@ -265,10 +267,50 @@ private:
             error_ = QStringLiteral("holds a date that cannot be read (object %1)").arg(object);
             return;
         }
-        if (patched_.isNull())
-            patched_ = QByteArray(data_.constData(), data_.size());
-        putBigEndianDouble(patched_, header.content, double(result_.dates.size()));
+        dateContents_.push_back(header.content);
         result_.dates.push_back(*value);
+    }
+
+    qsizetype contentSize(const Object &header) const
+    {
+        switch (header.kind()) {
+        case 0x1: case 0x2: return qsizetype(1) << (header.marker & 0xF);
+        case DateKind: return 8;
+        case DataKind: case AsciiStringKind: return qsizetype(header.count);
+        case Utf16StringKind: return 2 * qsizetype(header.count);
+        case 0x8: return (header.marker & 0xF) + 1;
+        default: return header.isContainer() ? qsizetype(header.referenceCount()) * layout_.referenceSize : 0;
+        }
+    }
+
+    // The library is given each date's index in its place. A date whose bytes lie inside another
+    // object would change that object too (a string could gain a NUL character, a container other
+    // references than were checked), so such a list is refused.
+    void placeDates()
+    {
+        if (dateContents_.empty()) {
+            result_.bytes = data_;
+            return;
+        }
+        std::sort(extents_.begin(), extents_.end());
+        std::vector<qsizetype> furthestEnd(extents_.size());
+        for (size_t i = 0; i < extents_.size(); ++i)
+            furthestEnd[i] = qMax(extents_[i].second, i > 0 ? furthestEnd[i - 1] : 0);
+        QByteArray patched(data_.constData(), data_.size());
+        for (size_t index = 0; index < dateContents_.size(); ++index) {
+            const qsizetype content = dateContents_[index];
+            const auto startingBefore = std::lower_bound(extents_.begin(), extents_.end(), std::pair{content - 1, qsizetype(0)});
+            const auto startingInside = std::lower_bound(extents_.begin(), extents_.end(), std::pair{content, qsizetype(0)});
+            const bool coveredFromBefore = startingBefore != extents_.begin()
+                                           && furthestEnd[size_t(startingBefore - extents_.begin()) - 1] > content;
+            const bool coveredFromInside = startingInside != extents_.end() && startingInside->first < content + 8;
+            if (coveredFromBefore || coveredFromInside) {
+                error_ = QStringLiteral("holds a date that overlaps another object");
+                return;
+            }
+            putBigEndianDouble(patched, content, double(index));
+        }
+        result_.bytes = patched;
     }
 
     const QByteArray &data_;
@@ -277,7 +319,8 @@ private:
     std::vector<int> height_;
     std::vector<qint64> values_;
     std::vector<Frame> stack_;
-    QByteArray patched_;
+    std::vector<std::pair<qsizetype, qsizetype>> extents_;  // [marker, end of content) of each object
+    std::vector<qsizetype> dateContents_;
     QString error_;
     PropertyListScan result_;
 };

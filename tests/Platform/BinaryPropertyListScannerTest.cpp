@@ -85,6 +85,17 @@ QByteArray selfHoldingArray()
     return list.build();
 }
 
+// Found by fuzzing: a dictionary whose UTF-16 string runs over the bytes of a date object; the
+// date's placeholder would have put NUL characters into the string.
+QByteArray dateInsideAString()
+{
+    return QByteArray::fromHex(
+    "62706c6973743030d6010203040506070e0f10111255617272617954626f6f6c5464617461546461746553696e745673"
+    "7472696e67a20809513c646174653e5161517a233ff8000000002f64696c617374094200013341e03958f4a0000013ff"
+    "fffffffffffffd65006800e9006c006c006f08151b20252a2e3551383a3f41434c5152555e6700000000000001010000"
+    "00000000001300000000000000000000000000000072");
+}
+
 struct RefusedBinaryCase {
     const char *name;
     QByteArray bytes;
@@ -118,6 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedBinaryCase{"referenceBeyondTheObjects", stringList(QByteArray("\xA1\x00\x00\x00\x07", 5)),
                           "not there"},
         RefusedBinaryCase{"stringLongerThanItsData", stringList(QByteArray("\x5E" "ab", 3)), "larger than its data"},
+        RefusedBinaryCase{"dateInsideAString", dateInsideAString(), "date that overlaps another object"},
         RefusedBinaryCase{"truncatedTrailer", QByteArray("bplist00\xA0", 9), "trailer"}),
     [](const auto &row) { return std::string(row.param.name); });
 
@@ -125,6 +137,12 @@ TEST(BinaryPropertyListScanner, AcceptsNestingUpToTheLimitAndSharedValues)
 {
     const Result<PlistValue> deepest = PropertyList::fromData(chainOfArrays(129));
     ASSERT_TRUE(deepest.ok()) << deepest.error().toStdString();
+
+    // A value without a length (here a boolean) may end right where the offset table begins.
+    const PlistValue lastIsBoolean(PlistArray{PlistValue("x"), PlistValue(qint64(-5)), PlistValue(true)});
+    const Result<PlistValue> back = PropertyList::fromData(PropertyList::toData(lastIsBoolean, PropertyList::Format::Binary));
+    ASSERT_TRUE(back.ok()) << back.error().toStdString();
+    EXPECT_EQ(back.value(), lastIsBoolean);
 
     // Twelve doublings stay far below the bound: shared objects are read as often as they are referenced.
     const Result<PlistValue> shared = PropertyList::fromData(doublingArrays(12));
