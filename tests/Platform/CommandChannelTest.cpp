@@ -335,16 +335,7 @@ TEST(CommandChannelServer, AFloodOfUnfinishedMessagesStaysWithinItsBounds)
     const qsizetype announced = CommandChannelFrame::maximumMessageSize;
     const QByteArray unfinished = frameOf(QByteArray(announced, 'x')).chopped(1);
     whileServing([&] {
-        std::vector<int> peers;
-        for (int i = 0; i < 60; ++i)
-            peers.push_back(RawChannelPeer::connectTo(socketPath));
-        for (int peer : peers) {
-            const timeval limit{2, 0};
-            setsockopt(peer, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
-            qsizetype sent = 0;
-            for (ssize_t n = 1; n > 0 && sent < unfinished.size(); sent += qMax<ssize_t>(n, 0))
-                n = ::send(peer, unfinished.constData() + sent, size_t(unfinished.size() - sent), MSG_NOSIGNAL);
-        }
+        const std::vector<int> peers = RawChannelPeer::flood(socketPath, 60, unfinished);
         for (int peer : peers)
             close(peer);
         return 0;

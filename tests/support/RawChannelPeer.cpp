@@ -43,3 +43,18 @@ QByteArray RawChannelPeer::exchange(const QString &socketPath, const QByteArray 
     close(fd);
     return answer;
 }
+
+std::vector<int> RawChannelPeer::flood(const QString &socketPath, int peers, const QByteArray &bytes)
+{
+    std::vector<int> connections;
+    for (int i = 0; i < peers; ++i)
+        connections.push_back(connectTo(socketPath));
+    for (int peer : connections) {
+        const timeval limit{2, 0};
+        setsockopt(peer, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+        qsizetype sent = 0;
+        for (ssize_t n = 1; n > 0 && sent < bytes.size(); sent += qMax<ssize_t>(n, 0))
+            n = ::send(peer, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
+    }
+    return connections;
+}
