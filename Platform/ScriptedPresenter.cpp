@@ -120,7 +120,7 @@ QStringList ScriptedPresenter::doRunOpenPanel(const OpenPanelSpec &panel)
 
 std::optional<QString> ScriptedPresenter::doRunSavePanel(const SavePanelSpec &panel)
 {
-    record({Shown::Kind::SavePanel, {}, panel.title});
+    record({Shown::Kind::SavePanel, {}, panel.title, true, panel});
     std::lock_guard lock(mutex_);
     if (saveAnswers_.empty())
         return std::nullopt;

@@ -18,6 +18,7 @@ public:
         AlertSpec alert;         // alerts
         QString panelTitle;      // panels and dialogs (window title)
         bool onMainThread = true;
+        SavePanelSpec savePanel = {};   // save panels
     };
 
     void answerAlerts(std::initializer_list<int> codes);

@@ -4,6 +4,7 @@
 #include "AppPreference.h"
 #include "PrintOptionConverter.h"
 #include "ProgressWinController.h"
+#include "SaveFileTask.h"
 #include "SendFileTaskByHttp.h"
 
 ApplicationCollaborators::ApplicationCollaborators()
@@ -14,6 +15,9 @@ ApplicationCollaborators::ApplicationCollaborators()
     // Every destination of this product is an HTTP destination.
     ProgressWinController::sharedInstance()->setTaskClass(ProgressWinController::TaskKind::SendByHttp,
                                                           {SendFileTaskByHttp::factory(), {}});
+    ProgressWinController::sharedInstance()->setTaskClass(
+        ProgressWinController::TaskKind::SaveFile,
+        {SaveFileTask::factory(), [](const QString &srcFilePath) { return SaveFileTask::chooseSaveFile(srcFilePath); }});
 }
 
 void ApplicationCollaborators::loadFileTypePlugIns()

@@ -6,27 +6,21 @@
 // in the temporary folder ($TMPDIR) and removed at the end. Each round sends the document once
 // each way; the medians are compared. The last line gives the wall-time ratio and the peak
 // memory of this process (the task runs inside it).
+#include "JobBenchSupport.h"
 #include "SendFileTaskByHttp.h"
-#include "TaskController.h"
-#include "TaskMethods.h"
 #include "taskInfo.h"
 
-#include "Bundle.h"
 #include "DestinationInfo.h"
-#include "PrintOptionConverter.h"
 #include "PrintServerProcess.h"
 #include "VarnickHttpCmdExtensionMethods.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -36,64 +30,6 @@ namespace {
 
 constexpr qint64 documentSize = qint64(1) << 30;
 const QString printer = QStringLiteral("VN-Press1");
-
-// Every byte on disk, differing from chunk to chunk, written in 1 MiB chunks.
-bool writeDocument(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    QByteArray chunk(1 << 20, Qt::Uninitialized);
-    for (qint64 written = 0; written < documentSize; written += chunk.size()) {
-        std::fill(chunk.begin(), chunk.end(), char(written >> 20));
-        if (file.write(chunk) != chunk.size())
-            return false;
-    }
-    return file.flush();
-}
-
-// Starts the job as soon as the task announces itself and ends the event loop with the job.
-class BenchController : public TaskController {
-public:
-    std::shared_ptr<const taskInfo> job;
-    QEventLoop loop;
-    bool failed = false;
-
-    void setProgressAnimation(bool) override {}
-    void setProgressIndeterminate(bool) override {}
-    void setProgressMax(double) override {}
-    void setProgress(double) override {}
-    void setCaption(const QString &, int) override {}
-    void notifyJobState(int state) override
-    {
-        failed = failed || state == JobFailed;
-        if (state == JobEnded) {
-            task->exitThread();
-            loop.quit();
-        }
-    }
-    void setServer(std::shared_ptr<TaskMethods> server, int) override
-    {
-        task = std::move(server);
-        task->setJob(job);
-        task->start();
-    }
-
-private:
-    std::shared_ptr<TaskMethods> task;
-};
-
-double sendWithTask(const std::shared_ptr<const taskInfo> &job, bool *ok)
-{
-    BenchController controller;
-    controller.job = job;
-    QElapsedTimer clock;
-    clock.start();
-    TaskObject::startWorkThreadWithTag<SendFileTaskByHttp>(0, &controller);
-    controller.loop.exec();
-    *ok = !controller.failed;
-    return double(clock.nsecsElapsed()) / 1e9;
-}
 
 double sendWithCurl(const QString &path, const PrintServerProcess &server, bool *ok)
 {
@@ -106,26 +42,10 @@ double sendWithCurl(const QString &path, const PrintServerProcess &server, bool 
     return double(clock.nsecsElapsed()) / 1e9;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double peakMiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;  // KiB on Linux
-}
-
 // The simulator keeps what it received; both copies go before the next round.
 bool receivedWhole(const PrintServerProcess &server, const QString &relativePath)
 {
-    const QString path = server.jobsFolder() + QLatin1Char('/') + relativePath;
-    const bool whole = QFileInfo(path).size() == documentSize;
-    QFile::remove(path);
-    return whole;
+    return JobBench::removeWhole(server.jobsFolder() + QLatin1Char('/') + relativePath, documentSize);
 }
 
 } // namespace
@@ -133,14 +53,12 @@ bool receivedWhole(const PrintServerProcess &server, const QString &relativePath
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    // The product's resources (the convert table the job ticket is built with).
-    Bundle::setMainBundle(QStringLiteral(VARNICK_BUILD_DIR "/Varnick.app"));
-    PrintOptionConverter::setSharedTableNameSource([] { return QStringLiteral("ConvertTable"); });
-    const int rounds = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 3;
+    JobBench::useProductResources();
+    const int rounds = JobBench::rounds(argc, argv);
 
     QTemporaryDir folder;
     const QString document = folder.filePath(QStringLiteral("bench.bin"));
-    if (!folder.isValid() || !writeDocument(document)) {
+    if (!folder.isValid() || !JobBench::writeDocument(document, documentSize)) {
         std::fprintf(stderr, "##### cannot write the document into %s\n", qPrintable(folder.path()));
         return 1;
     }
@@ -164,7 +82,7 @@ int main(int argc, char **argv)
     std::vector<double> task, curl;
     for (int round = 1; round <= rounds; ++round) {
         bool taskOk = false, curlOk = false;
-        task.push_back(sendWithTask(job, &taskOk));
+        task.push_back(JobBench::runJob(job, SendFileTaskByHttp::factory(), &taskOk));
         const QList<int> sessions = server.finishedSessions();
         taskOk = taskOk && !sessions.isEmpty()
             && receivedWhole(server, QStringLiteral("job-%1/document").arg(sessions.last()));
@@ -179,7 +97,7 @@ int main(int argc, char **argv)
         std::fflush(stdout);
     }
     std::printf("1 GiB over loopback, median of %d: send task %.3f s (%.0f MiB/s), curl %.3f s (%.0f MiB/s)\n", rounds,
-                median(task), 1024 / median(task), median(curl), 1024 / median(curl));
-    std::printf("send/curl wall ratio: %.3f, peak memory: %.1f MiB\n", median(task) / median(curl), peakMiB());
+                JobBench::median(task), 1024 / JobBench::median(task), JobBench::median(curl), 1024 / JobBench::median(curl));
+    std::printf("send/curl wall ratio: %.3f, peak memory: %.1f MiB\n", JobBench::median(task) / JobBench::median(curl), JobBench::peakMiB());
     return 0;
 }

@@ -1,9 +1,9 @@
 #include "SendFileTaskByHttp.h"
 
+#include "JobTaskReport.h"
 #include "TaskController.h"
 #include "taskInfo.h"
 
-#include "AlertUtil.h"
 #include "DestinationInfo.h"
 #include "RLLocalizedString.h"
 #include "StringUtil.h"
@@ -14,8 +14,6 @@
 
 #include <QFileInfo>
 
-#include <atomic>
-#include <chrono>
 
 namespace {
 
@@ -23,13 +21,7 @@ using Cmd = VarnickHttpCmdExtensionMethods;
 
 constexpr StringEncoding serverEncoding = Cmd::serverEncoding;
 
-// When the last progress caption of any HTTP task was sent, in seconds of the steady clock.
-std::atomic<double> lastProgressCaption{-1e9};
-
-double secondsNow()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+JobTaskReport progressReport("strSentBytesSuffix", SendFileTaskByHttp::captionInterval);
 
 [[noreturn]] void raiseHttpError(const char *messageKey)
 {
@@ -122,12 +114,7 @@ void SendFileTaskByHttp::failJob(const std::exception &failure)
 {
     if (_sessionOpen)
         _cancelJob();
-    // Shown on the main thread; the worker waits until it is answered.
-    if (const auto *known = dynamic_cast<const Failure *>(&failure))
-        ExceptionAlert(*known);
-    else
-        ExceptionAlert(Failure(QStringLiteral("Exception"), QString::fromLocal8Bit(failure.what())));
-    parent()->notifyJobState(TaskController::JobFailed);
+    JobTaskReport::reportFailure(*parent(), failure);
     if (_phase < 6)
         _phase = 6;
 }
@@ -137,14 +124,7 @@ void SendFileTaskByHttp::runStep()
     TaskController *controller = parent();
     switch (_phase) {
     case 0:
-        controller->notifyJobState(TaskController::JobStarted);
-        controller->setCaption(_jobInfo->srcFilePath(), TaskController::CaptionFile);
-        controller->setCaption(QString(), TaskController::CaptionSize);
-        controller->setCaption(QString(), TaskController::CaptionStatus);
-        setCurProgress(0, true);
-        setMaxProgress(initialMaximum);
-        controller->setProgressIndeterminate(true);
-        controller->setProgressAnimation(true);
+        JobTaskReport::announceJob(*this, *controller, _jobInfo->srcFilePath(), initialMaximum);
         _phase = 1;
         break;
     case 1:
@@ -243,16 +223,7 @@ void SendFileTaskByHttp::_sendPrintOption()
 bool SendFileTaskByHttp::_sendRawData()
 {
     const bool last = _sendSegment();
-    const double now = secondsNow();
-    if (now - lastProgressCaption.load() > captionInterval || last) {
-        lastProgressCaption = now;
-        const auto offset = quint64(_srcFile.pos());
-        setCurProgress(double(offset), true);
-        parent()->setCaption(fillPlaceholders(QStringLiteral("%@/%@%@"),
-                                              {SizeToString(offset), SizeToString(_fileLength),
-                                               RLLocalizedString(QStringLiteral("strSentBytesSuffix"))}),
-                             TaskController::CaptionSize);
-    }
+    progressReport.reportProgress(*this, *parent(), quint64(_srcFile.pos()), _fileLength, last);
     return last;
 }
 

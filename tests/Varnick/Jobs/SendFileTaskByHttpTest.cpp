@@ -70,14 +70,7 @@ class HttpSend : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The product's resources: the convert table the job ticket is built with. Set once per
-        // process: the program's converter keeps the main bundle it was made with.
-        static const bool productResources = [] {
-            Bundle::setMainBundle(TestEnvironment::buildDir() + QStringLiteral("/Varnick.app"));
-            PrintOptionConverter::setSharedTableNameSource([] { return QStringLiteral("ConvertTable"); });
-            return true;
-        }();
-        ASSERT_TRUE(productResources);
+        useProductResources();
         // The simulator is on loopback: a proxy of the machine's environment would stand between.
         qunsetenv("http_proxy");
         qunsetenv("HTTP_PROXY");

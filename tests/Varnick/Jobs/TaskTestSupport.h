@@ -9,6 +9,10 @@
 #include "TaskObject.h"
 #include "taskInfo.h"
 
+#include "Bundle.h"
+#include "PrintOptionConverter.h"
+#include "TestEnvironment.h"
+
 #include <QString>
 #include <QStringList>
 #include <QSemaphore>
@@ -159,3 +163,15 @@ private:
     bool inStep_ = false;
     bool cancelled_ = false;
 };
+
+// The product's resources: the convert table job tickets are built with. Set once per process:
+// the program's converter keeps the main bundle it was made with.
+inline void useProductResources()
+{
+    static const bool set = [] {
+        Bundle::setMainBundle(TestEnvironment::buildDir() + QStringLiteral("/Varnick.app"));
+        PrintOptionConverter::setSharedTableNameSource([] { return QStringLiteral("ConvertTable"); });
+        return true;
+    }();
+    (void)set;
+}

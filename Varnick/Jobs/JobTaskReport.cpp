@@ -1,0 +1,59 @@
+#include "JobTaskReport.h"
+
+#include "TaskController.h"
+#include "TaskObject.h"
+
+#include "AlertUtil.h"
+#include "RLLocalizedString.h"
+#include "StringUtil.h"
+
+#include "Failure.h"
+
+#include <chrono>
+
+namespace {
+
+double secondsNow()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
+JobTaskReport::JobTaskReport(const char *suffixKey, double interval)
+    : suffixKey_(QString::fromLatin1(suffixKey)), interval_(interval)
+{
+}
+
+void JobTaskReport::announceJob(TaskObject &task, TaskController &controller, const QString &srcFilePath, double maximum)
+{
+    controller.notifyJobState(TaskController::JobStarted);
+    controller.setCaption(srcFilePath, TaskController::CaptionFile);
+    controller.setCaption(QString(), TaskController::CaptionSize);
+    controller.setCaption(QString(), TaskController::CaptionStatus);
+    task.setCurProgress(0, true);
+    task.setMaxProgress(maximum);
+    controller.setProgressIndeterminate(true);
+    controller.setProgressAnimation(true);
+}
+
+void JobTaskReport::reportFailure(TaskController &controller, const std::exception &failure)
+{
+    if (const auto *known = dynamic_cast<const Failure *>(&failure))
+        ExceptionAlert(*known);
+    else
+        ExceptionAlert(Failure(QStringLiteral("Exception"), QString::fromLocal8Bit(failure.what())));
+    controller.notifyJobState(TaskController::JobFailed);
+}
+
+void JobTaskReport::reportProgress(TaskObject &task, TaskController &controller, quint64 offset, quint64 size, bool last)
+{
+    const double now = secondsNow();
+    if (now - lastCaption_.load() <= interval_ && !last)
+        return;
+    lastCaption_ = now;
+    task.setCurProgress(double(offset), true);
+    controller.setCaption(fillPlaceholders(QStringLiteral("%@/%@%@"),
+                                           {SizeToString(offset), SizeToString(size), RLLocalizedString(suffixKey_)}),
+                          TaskController::CaptionSize);
+}

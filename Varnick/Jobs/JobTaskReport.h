@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include <atomic>
+#include <exception>
+
+class TaskController;
+class TaskObject;
+
+// What every job task reports the same way to its controller: the start of a job, a failure, and
+// the throttled progress of its document. Used on the task's worker thread.
+class JobTaskReport {
+public:
+    // The progress caption of one kind of task ("offset/size" and the localized suffix), at most
+    // once per interval, shared by every task of that kind in the process.
+    JobTaskReport(const char *suffixKey, double interval);
+
+    // The first step: state 1, the document's caption, the other captions empty, the bar at 0 of
+    // the maximum, indeterminate and animated.
+    static void announceJob(TaskObject &task, TaskController &controller, const QString &srcFilePath, double maximum);
+    // The failure in an alert (the worker waits until it is answered), then state 3.
+    static void reportFailure(TaskController &controller, const std::exception &failure);
+
+    // The bar at the offset and caption 2, when the interval has passed or for the last chunk.
+    void reportProgress(TaskObject &task, TaskController &controller, quint64 offset, quint64 size, bool last);
+
+private:
+    QString suffixKey_;
+    double interval_;
+    // When the last caption was sent, in seconds of the steady clock.
+    std::atomic<double> lastCaption_{-1e9};
+};
