@@ -2,6 +2,8 @@
 
 #include "PropertyListDate.h"
 
+#include <cctype>
+
 namespace {
 
 // The plist element, then the root value and the values nested below it.
@@ -135,7 +137,11 @@ private:
         if (end < 0)
             return;
         const bool isEmptyElement = data_[end - 1] == '/';
-        const bool isDate = startsWith("<date>");
+        const bool isDate = tagName(end) == "date";
+        if (isDate && isEmptyElement) {
+            error_ = QStringLiteral("holds a date that cannot be read (an empty one)");
+            return;
+        }
         at_ = end + 1;
         if (isEmptyElement)
             return;
@@ -143,6 +149,15 @@ private:
         checkDepth();
         if (isDate && error_.isEmpty())
             date();
+    }
+
+    // The name of the tag at `at_` that ends at `end`.
+    QByteArrayView tagName(qsizetype end) const
+    {
+        qsizetype i = at_ + 1;
+        while (i < end && data_[i] != '/' && !std::isspace(uchar(data_[i])))
+            ++i;
+        return QByteArrayView(data_).sliced(at_ + 1, i - at_ - 1);
     }
 
     // The text up to the next tag is the date; the library is given a placeholder in its place.

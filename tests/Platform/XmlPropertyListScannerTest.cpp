@@ -63,6 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "<?xml version=\"1.0\"?><!DOCTYPE plist [<!ENTITY a \"b\">]><plist><string>&a;</string></plist>",
                        "internal document type definition"},
         RefusedXmlCase{"unreadableDate", xmlPlist("<date>tomorrow</date>"), "date that cannot be read"},
+        RefusedXmlCase{"emptyDate", xmlPlist("<array><date>2001-01-01T00:00:00Z</date><date/></array>"),
+                       "date that cannot be read"},
         RefusedXmlCase{"unfinishedComment", xmlPlist("<!-- <array>"), "unfinished comment"}),
     [](const auto &row) { return std::string(row.param.name); });
 
@@ -78,6 +80,12 @@ TEST(XmlPropertyListScanner, AcceptsNestingUpToTheLimitAndOrdinaryReferences)
         xmlPlist("<!-- written by hand --><string>&#65;&#x42;&amp;&lt;&#x1F600;</string>"));
     ASSERT_TRUE(text.ok()) << text.error().toStdString();
     EXPECT_EQ(text->toString(), QString::fromUtf8("AB&<\xF0\x9F\x98\x80"));
+
+    // A date tag with blanks inside is still a date of its own.
+    const Result<PlistValue> dates = PropertyList::fromData(
+        xmlPlist("<array><date>2001-01-01T00:00:00Z</date><date >2150-01-01T00:00:00Z</date></array>"));
+    ASSERT_TRUE(dates.ok()) << dates.error().toStdString();
+    EXPECT_EQ(dates->toArray().at(1).toDate(), QDateTime(QDate(2150, 1, 1), QTime(0, 0), Qt::UTC));
 }
 
 } // namespace
