@@ -21,26 +21,34 @@ QString cannotOpen(const QString &path, int error, PlainFile::Links links)
 
 } // namespace
 
-Result<std::unique_ptr<QFile>> PlainFile::openForReading(const QString &path, Links links)
+Result<void> PlainFile::openForReading(QFile &file, Links links)
 {
-    using Opened = Result<std::unique_ptr<QFile>>;
+    const QString path = file.fileName();
     const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (links == Links::Refuse ? O_NOFOLLOW : 0);
     const int fd = ::open(QFile::encodeName(path).constData(), flags);
     if (fd < 0)
-        return Opened::failure(cannotOpen(path, errno, links));
+        return Result<void>::failure(cannotOpen(path, errno, links));
     struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        return Opened::failure(QStringLiteral("\"%1\" is not a plain file").arg(path));
+        return Result<void>::failure(QStringLiteral("\"%1\" is not a plain file").arg(path));
     }
     // Reads of a regular file never wait on a peer; the flag only mattered for the open.
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    auto file = std::make_unique<QFile>(path);
-    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return Opened::failure(QStringLiteral("\"%1\" cannot be read: %2").arg(path, file->errorString()));
+        return Result<void>::failure(QStringLiteral("\"%1\" cannot be read: %2").arg(path, file.errorString()));
     }
-    return Opened(std::move(file));
+    return {};
+}
+
+Result<std::unique_ptr<QFile>> PlainFile::openForReading(const QString &path, Links links)
+{
+    auto file = std::make_unique<QFile>(path);
+    const Result<void> opened = openForReading(*file, links);
+    if (!opened)
+        return Result<std::unique_ptr<QFile>>::failure(opened.error());
+    return Result<std::unique_ptr<QFile>>(std::move(file));
 }
 
 Result<QByteArray> PlainFile::readAll(const QString &path, qint64 maximumSize, Links links)

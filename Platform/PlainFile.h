@@ -22,6 +22,8 @@ public:
 
     // The file open for reading, positioned at its start. The message names the path.
     static Result<std::unique_ptr<QFile>> openForReading(const QString &path, Links links = Links::Refuse);
+    // Opens the file object (its file name set, not open) for reading in the same way.
+    static Result<void> openForReading(QFile &file, Links links = Links::Refuse);
     // The whole file; refused when it holds more than maximumSize bytes.
     static Result<QByteArray> readAll(const QString &path, qint64 maximumSize, Links links = Links::Refuse);
 };
