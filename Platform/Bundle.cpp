@@ -8,8 +8,10 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QMutexLocker>
 
 #include <cstdio>
+#include <map>
 #include <vector>
 
 struct Bundle::Private {
@@ -24,6 +26,29 @@ std::unique_ptr<Bundle> &mainBundleSlot()
 {
     static std::unique_ptr<Bundle> bundle;
     return bundle;
+}
+
+// Bundles found by identifier, by their folder, for the life of the process.
+struct FoundBundles {
+    QMutex mutex;
+    std::map<QString, std::unique_ptr<Bundle>> byPath;
+};
+
+FoundBundles &foundBundles()
+{
+    static FoundBundles *found = new FoundBundles;   // never destroyed: callers keep the pointers
+    return *found;
+}
+
+QStringList bundleFoldersIn(const QString &folder)
+{
+    QStringList names = QDir(folder).entryList({QStringLiteral("*.bundle"), QStringLiteral("*.framework")},
+                                               QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) { return a.toUtf8() < b.toUtf8(); });
+    QStringList paths;
+    for (const QString &n : names)
+        paths.append(folder + u'/' + n);
+    return paths;
 }
 
 // .../NAME.app/Contents/MacOS/exe -> .../NAME.app; the executable's folder otherwise.
@@ -70,6 +95,27 @@ void Bundle::setMainBundle(const QString &bundlePath)
     if (mainBundleSlot())
         retired.push_back(std::move(mainBundleSlot()));
     mainBundleSlot() = std::make_unique<Bundle>(bundlePath);
+}
+
+const Bundle *Bundle::bundleWithIdentifier(const QString &identifier)
+{
+    if (identifier.isEmpty())
+        return nullptr;
+    const Bundle &main = mainBundle();
+    if (main.bundleIdentifier() == identifier)
+        return &main;
+    FoundBundles &found = foundBundles();
+    QMutexLocker lock(&found.mutex);
+    for (const QString &folder : {main.resourcePath(), main.frameworksPath(), main.builtInPlugInsPath()}) {
+        for (const QString &path : bundleFoldersIn(folder)) {
+            std::unique_ptr<Bundle> &slot = found.byPath[path];
+            if (!slot)
+                slot = std::make_unique<Bundle>(path);
+            if (slot->bundleIdentifier() == identifier)
+                return slot.get();
+        }
+    }
+    return nullptr;
 }
 
 QString Bundle::bundlePath() const { return d->path; }

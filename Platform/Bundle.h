@@ -25,6 +25,12 @@ public:
     // Replaces the main bundle (tests, and programs that are not inside a bundle).
     static void setMainBundle(const QString &bundlePath);
 
+    // The bundle whose information property list gives that identifier: the main bundle, or a
+    // bundle folder (*.bundle, *.framework) directly in its Resources, Frameworks or PlugIns
+    // folder, searched in that order and by name within each. nullptr when none has it. A bundle
+    // found once is kept to the end of the process, so the pointer stays valid.
+    static const Bundle *bundleWithIdentifier(const QString &identifier);
+
     QString bundlePath() const;
     QString contentsPath() const;
     QString resourcePath() const;

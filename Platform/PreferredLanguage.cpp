@@ -3,6 +3,7 @@
 #include "UserDefaults.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 QStringList PreferredLanguage::languages(const UserDefaults &defaults)
 {
@@ -35,4 +36,18 @@ bool PreferredLanguage::isJapanese(const QString &language)
 {
     return language == QLatin1String("ja") || language.startsWith(QLatin1String("ja-")) || language.startsWith(QLatin1String("ja_"))
         || language.compare(QLatin1String("Japanese"), Qt::CaseInsensitive) == 0;
+}
+
+bool PreferredLanguage::usesDecimalComma(const QString &language)
+{
+    static const QStringList codes{QStringLiteral("es"), QStringLiteral("de"), QStringLiteral("it"), QStringLiteral("fr")};
+    static const QStringList names{QStringLiteral("Spanish"), QStringLiteral("German"), QStringLiteral("Italian"),
+                                   QStringLiteral("French")};
+    const QString code = language.section(QRegularExpression(QStringLiteral("[-_]")), 0, 0);
+    return codes.contains(code, Qt::CaseInsensitive) || names.contains(language, Qt::CaseInsensitive);
+}
+
+bool PreferredLanguage::firstUsesDecimalComma()
+{
+    return usesDecimalComma(first());
 }

@@ -18,4 +18,11 @@ public:
     static QString first();
     // Whether a language code names Japanese ("ja", "ja-JP", "Japanese").
     static bool isJapanese(const QString &language);
+    // Whether numbers are shown to speakers of the language with a decimal comma: Spanish,
+    // German, Italian or French, recognised by the language's own code (its first subtag: "de",
+    // "de-CH", "fr_CA") or by the legacy full names ("German"), never by a substring anywhere
+    // (which would make "Japanese" one of them).
+    static bool usesDecimalComma(const QString &language);
+    // Whether the first preferred language of the standard defaults does.
+    static bool firstUsesDecimalComma();
 };

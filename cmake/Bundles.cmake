@@ -59,12 +59,17 @@ function(varnick_add_test_executable name)
     DISCOVERY_MODE PRE_TEST)
 endfunction()
 
-# A module library from the sources of its folder. A folder that has no sources yet gives an
-# interface library, so that the targets that link it already build.
+# A module library from the sources of its folder, less the files named in EXCLUDE (which
+# another target of the folder builds). A folder that has no sources yet gives an interface
+# library, so that the targets that link it already build.
 function(varnick_module name kind)
-  cmake_parse_arguments(ARG "" "" "LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBRARIES;EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB extras CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.ui)
+  foreach(excluded IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+    list(REMOVE_ITEM extras ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
   if(sources)
     add_library(${name} ${kind} ${sources} ${extras})
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})

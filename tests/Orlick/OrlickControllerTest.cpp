@@ -211,6 +211,9 @@ TEST_F(OrlickControllerTest, ShippedLauncherOffersItsEmbeddedProducts)
         const Bundle varnick(shippedBundle.pathForResource(QStringLiteral("VQ Tamsel for %1").arg(product), "app"));
         EXPECT_TRUE(QFileInfo(varnick.executablePath()).isExecutable()) << product;
         EXPECT_EQ(varnick.bundleIdentifier(), QStringLiteral("com.norvel.varnick.%1").arg(product));
+        EXPECT_TRUE(QFileInfo::exists(varnick.frameworksPath() + "/libVarnickSettings.so")) << product;
+        const Bundle textFieldTexts(varnick.pathForResource("SettingsTextField", "bundle"));
+        EXPECT_EQ(textFieldTexts.bundleIdentifier(), "com.norvel.settingstextfield") << product;
     }
 }
 

@@ -71,6 +71,33 @@ TEST_F(BundleFixture, LocalizedStringAnswersTheTextOrTheKeyItself)
     EXPECT_EQ(b.localizedString("msgHello", "OtherTable"), "msgHello");
 }
 
+TEST_F(BundleFixture, FindsABundleOfTheMainBundleByItsIdentifier)
+{
+    const auto makeBundle = [](const QString &path, const QString &identifier) {
+        QDir().mkpath(path + "/Contents");
+        PropertyList::writeFile(path + "/Contents/Info.plist", PlistDictionary{{"CFBundleIdentifier", identifier}});
+    };
+    makeBundle(root + "/Contents/Resources/Texts.bundle", "com.example.texts");
+    makeBundle(root + "/Contents/Resources/Twin.bundle", "com.example.texts");   // later by name
+    makeBundle(root + "/Contents/Frameworks/Kit.framework", "com.example.kit");
+    makeBundle(root + "/Contents/PlugIns/Pane.bundle", "com.example.pane");
+    makeBundle(root + "/Contents/Resources/deep/Hidden.bundle", "com.example.hidden");
+    const QString previousMain = Bundle::mainBundle().bundlePath();
+    Bundle::setMainBundle(root);
+
+    const Bundle *texts = Bundle::bundleWithIdentifier("com.example.texts");
+    ASSERT_NE(texts, nullptr);
+    EXPECT_EQ(texts->bundlePath(), root + "/Contents/Resources/Texts.bundle");
+    EXPECT_EQ(Bundle::bundleWithIdentifier("com.example.texts"), texts);   // found once, kept
+    ASSERT_NE(Bundle::bundleWithIdentifier("com.example.kit"), nullptr);
+    ASSERT_NE(Bundle::bundleWithIdentifier("com.example.pane"), nullptr);
+    EXPECT_EQ(Bundle::bundleWithIdentifier("com.example.sample"), &Bundle::mainBundle());
+    EXPECT_EQ(Bundle::bundleWithIdentifier("com.example.hidden"), nullptr);   // only direct children
+    EXPECT_EQ(Bundle::bundleWithIdentifier("com.example.none"), nullptr);
+    EXPECT_EQ(Bundle::bundleWithIdentifier(""), nullptr);
+    Bundle::setMainBundle(previousMain);
+}
+
 TEST_F(BundleFixture, BadStringsTableFallsBackToTheKey)
 {
     touch(root + "/Contents/Resources/en.lproj/Broken.strings", "not a plist");

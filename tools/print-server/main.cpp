@@ -6,6 +6,7 @@
 #include "JobCgiService.h"
 #include "JobStore.h"
 #include "ServerOptions.h"
+#include "SoapEndpoint.h"
 #include "UploadService.h"
 
 #include <csignal>
@@ -27,7 +28,7 @@ int main(int argc, char **argv)
             return 2;
         }
     }
-    JobStore store(options.jobsFolder);
+    JobStore store(options.jobsFolder, std::chrono::seconds(options.sessionExpirySeconds));
     if (!store.prepare(&error)) {
         std::cerr << "print-server: " << error << '\n';
         return 1;
@@ -35,13 +36,13 @@ int main(int argc, char **argv)
 
     JobCgiService jobCgi(store, faults, options.printers);
     UploadService upload(store);
-    HttpListener jobListener({&jobCgi, &upload});
+    HttpListener jobListener({&jobCgi, &upload}, {options.maxConnections, options.replyWithoutLength});
     if (!jobListener.listen(options.address, options.addressLength, &error)) {
         std::cerr << "print-server: " << error << '\n';
         return 1;
     }
-    // The resource-list (SOAP) service gets a listener of its own here, on port 8888 of the
-    // same address, with its own HttpService.
-    std::cout << "print-server: listening on " << jobListener.boundAddress() << std::endl;
+    SoapEndpoint soap(options, faults, store);
+    const std::string soapNote = soap.start();
+    std::cout << "print-server: listening on " << jobListener.boundAddress() << soapNote << std::endl;
     jobListener.run();
 }
