@@ -6,8 +6,8 @@
 #include "QuitOnSignal.h"
 
 #include "AppPreference.h"
+#include "ConsolePresenter.h"
 #include "ProcessObjects.h"
-#include "QtPresenter.h"
 #include "Bundle.h"
 #include "PrintOrderWinController.h"
 #include "UserDefaults.h"
@@ -33,7 +33,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     // The process-wide objects and window controllers, made here once and destroyed before the
     // application object (see ProcessObjects.h); the print-order window in the launcher's variant.
-    ProcessObjects shared({std::make_shared<QtPresenter>(), nullptr, PrintOrderWinController::Variant::Launcher});
+    ProcessObjects shared({ConsolePresenter::forThisPlatform(), nullptr, PrintOrderWinController::Variant::Launcher});
     OrlickAppDelegate appDelegate;
     OrlickController controller(appDelegate, Bundle::mainBundle(), UserDefaults::standard(), shared.preferences(),
                                 shared.printOrder());

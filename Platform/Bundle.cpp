@@ -11,7 +11,6 @@
 #include <QMutex>
 #include <QMutexLocker>
 
-#include <cstdio>
 #include <map>
 #include <mutex>
 #include <vector>

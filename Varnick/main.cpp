@@ -7,8 +7,8 @@
 #include "NotificationQueue.h"
 #include "OptionWinController.h"
 #include "PendingCollaborators.h"
+#include "ConsolePresenter.h"
 #include "ProcessObjects.h"
-#include "QtPresenter.h"
 #include "SingleInstance.h"
 #include "UserDefaults.h"
 #include "VarnickApplication.h"
@@ -67,8 +67,9 @@ int runInstance(SingleInstance &instance, const VarnickRequest &request, int &to
     QApplication application(toolkitArgc, argv);
     application.setQuitOnLastWindowClosed(false);
     // The process-wide objects, made here once and destroyed before the application object (see
-    // ProcessObjects.h): what both applications share, then the product's own.
-    ProcessObjects shared({std::make_shared<QtPresenter>(), nullptr, PrintOrderWinController::Variant::Application});
+    // ProcessObjects.h): what both applications share, then the product's own. Where nobody can
+    // answer an alert (no display), the presenter writes it to the console and answers it.
+    ProcessObjects shared({ConsolePresenter::forThisPlatform(), nullptr, PrintOrderWinController::Variant::Application});
     ApplicationCollaborators built(shared.preferences());
 
     PendingCollaborators pending(Bundle::mainBundle());
@@ -86,7 +87,7 @@ int runInstance(SingleInstance &instance, const VarnickRequest &request, int &to
                      Qt::QueuedConnection);
     const Result<void> listening = instance.listen(server);
     if (!listening)
-        Console::line(QStringLiteral("### later starts cannot reach this instance: ") + listening.error());
+        Console::line(QStringLiteral("### later starts cannot reach this instance: %1").arg(listening.error()));
 
     // A "drop files" command that starts the instance arrives once launching has finished.
     const bool isDropCommand = request.kind() == VarnickRequest::Kind::DropFiles;

@@ -3,7 +3,6 @@
 #include "TaskController.h"
 #include "TaskObject.h"
 
-#include "AlertUtil.h"
 #include "RLLocalizedString.h"
 #include "StringUtil.h"
 
@@ -39,7 +38,7 @@ void JobTaskReport::announceJob(TaskObject &task, TaskController &controller, co
 
 void JobTaskReport::reportFailure(TaskController &controller, const Failure &failure)
 {
-    ExceptionAlert(failure);
+    controller.showFailure(failure);
     controller.notifyJobState(TaskController::JobFailed);
 }
 

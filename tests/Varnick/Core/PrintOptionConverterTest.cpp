@@ -219,6 +219,7 @@ TEST_F(ConverterTest, MissingOrBrokenTableConvertsNothing)
     EXPECT_TRUE(converter().toPpdKeywordFormat(tags).isEmpty());
 }
 
+// A product's table is read once, when its converter is made, not from disk at every conversion.
 TEST_F(ConverterTest, ReadsTheTableOnceWhenMade)
 {
     writeTable(PlistDictionary{{"Plain", PlistDictionary{{"tagKey", "OLD"}}}});
