@@ -15,17 +15,6 @@
 
 namespace {
 
-const char representedObjectProperty[] = "representedObject";
-
-PlistValue plistValueOf(const QVariant &variant)
-{
-    if (variant.metaType() == QMetaType::fromType<PlistValue>())
-        return variant.value<PlistValue>();
-    if (variant.metaType() == QMetaType::fromType<QString>())
-        return PlistValue(variant.toString());
-    return {};
-}
-
 // The first framework version whose palette has a colour for disabled control text.
 constexpr double firstVersionWithDisabledTextColour = 909;
 
@@ -78,28 +67,6 @@ int columnWithIdentifier(const QAbstractItemModel *model, const QString &identif
             return column;
     }
     return -1;
-}
-
-void setRepresentedObject(QWidget *control, const PlistValue &object)
-{
-    control->setProperty(representedObjectProperty, QVariant::fromValue(object));
-}
-
-PlistValue representedObject(const QWidget *control)
-{
-    return control ? plistValueOf(control->property(representedObjectProperty)) : PlistValue();
-}
-
-PlistValue representedObjectForKey(const QWidget *control, const QString &key)
-{
-    return representedObject(control).toDictionary().value(key);
-}
-
-PlistValue representedObjectOfSelectedItem(const QComboBox *popup)
-{
-    if (!popup || popup->currentIndex() < 0)
-        return {};
-    return plistValueOf(popup->currentData());
 }
 
 QString controlTitleString(const QString &text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PlistValue.h"
+#include "RepresentedObject.h"
 
 #include <QList>
 #include <QString>
@@ -21,16 +22,6 @@ class QWidget;
 constexpr int columnIdentifierRole = Qt::UserRole;
 // The column with that identifier; -1 when there is none.
 int columnWithIdentifier(const QAbstractItemModel *model, const QString &identifier);
-
-// The represented object of a control: what it carries besides its title (the option
-// control's settings, a field's "title"), kept with the control. A popup item's represented
-// object is its item data (Qt::UserRole), a PlistValue in the QVariant or a plain string.
-void setRepresentedObject(QWidget *control, const PlistValue &object);
-PlistValue representedObject(const QWidget *control);
-// The value for the key when the control's represented object is a dictionary; null otherwise.
-PlistValue representedObjectForKey(const QWidget *control, const QString &key);
-// The represented object of the selected item; null when no item is selected.
-PlistValue representedObjectOfSelectedItem(const QComboBox *popup);
 
 // The text followed by ":".
 QString controlTitleString(const QString &text);
