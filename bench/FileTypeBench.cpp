@@ -11,6 +11,7 @@
 #include "AppFileType.h"
 
 #include "Bundle.h"
+#include "BenchReporting.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -71,27 +72,6 @@ void fileMimeType(benchmark::State &state, const QStringList *paths)
             break;
         }
     }
-}
-
-// Keeps each benchmark's real time per iteration in microseconds, and shows the usual table.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                microseconds[run.run_name.function_name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e6;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> microseconds;
-};
-
-double peakMiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB on Linux
 }
 
 } // namespace

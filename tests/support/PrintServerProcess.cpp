@@ -61,6 +61,7 @@ bool PrintServerProcess::start(const QString &buildDir)
     if (host_.startsWith(QLatin1Char('[')))
         host_ = host_.mid(1, host_.size() - 2);
     port_ = quint16(match.captured(2).toUInt());
+    servesResourceLists_ = output.contains(", resource lists on ");
     return true;
 }
 

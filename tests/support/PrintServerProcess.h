@@ -21,6 +21,9 @@ public:
     QString errorText() const { return error_; }
     QString host() const { return host_; }
     quint16 port() const { return port_; }
+    // Whether the resource-list service listens on port 8888 of host() (it does not when that
+    // port was taken on the address).
+    bool servesResourceLists() const { return servesResourceLists_; }
     QString jobsFolder() const { return jobs_.path(); }
 
     // The requests it received, one line each ("VN_IMAGE\tX_SESSION=1\t..."), in order.
@@ -39,5 +42,6 @@ private:
     QProcess process_;
     QString host_;
     quint16 port_ = 0;
+    bool servesResourceLists_ = false;
     QString error_;
 };

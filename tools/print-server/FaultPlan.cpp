@@ -19,6 +19,8 @@ std::optional<Fault::Kind> kindNamed(const std::string &name, bool *needsValue)
         {"silent", {Fault::Kind::Silent, false}}, {"status", {Fault::Kind::Status, true}},
         {"result", {Fault::Kind::Result, true}},  {"isstart", {Fault::Kind::IsStart, true}},
         {"reset", {Fault::Kind::Reset, false}},   {"delay", {Fault::Kind::Delay, true}},
+        {"soapfault", {Fault::Kind::SoapFault, false}}, {"refuse", {Fault::Kind::Refuse, false}},
+        {"truncate", {Fault::Kind::Truncate, false}},   {"malformed", {Fault::Kind::Malformed, false}},
     };
     const auto found = kinds.find(name);
     if (found == kinds.end())

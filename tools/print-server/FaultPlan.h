@@ -15,6 +15,11 @@ struct Fault {
         IsStart,   // answer Y_RESULT=0 and Y_ISSTART=`value`
         Reset,     // close the connection with a reset (a segment: after half of its bytes)
         Delay,     // answer normally after `value` milliseconds
+        // Resource-list (SOAP) answers:
+        SoapFault, // HTTP 500 with a SOAP fault
+        Refuse,    // the reply's status names a failure
+        Truncate,  // only the first half of the reply
+        Malformed, // a body that is not XML
     };
     Kind kind;
     int value = 0;

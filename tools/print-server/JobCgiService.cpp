@@ -144,6 +144,11 @@ bool JobCgiService::applyFault(const Fault &fault, HttpConnection &connection)
         connection.drainBody();
         connection.sendReply(200, resultLine(0) + "Y_ISSTART=" + std::to_string(fault.value) + "\r\n");
         return true;
+    case Fault::Kind::SoapFault:
+    case Fault::Kind::Refuse:
+    case Fault::Kind::Truncate:
+    case Fault::Kind::Malformed:
+        return false; // resource-list faults: the job CGI answers as usual
     }
     return false;
 }

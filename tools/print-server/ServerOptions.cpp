@@ -86,6 +86,8 @@ bool ServerOptions::parse(int argc, char **argv, std::string *error)
             printerList = argv[++i];
         } else if (hasValue && option == "--fault") {
             faults.emplace_back(argv[++i]);
+        } else if (hasValue && option == "--soap-replies") {
+            soapReplies = argv[++i];
         } else {
             *error = "unknown option or missing value: " + option;
             return false;
@@ -108,5 +110,5 @@ bool ServerOptions::parse(int argc, char **argv, std::string *error)
 std::string ServerOptions::usage()
 {
     return "usage: print-server --listen ADDRESS:PORT --jobs FOLDER [--printers A/B/...] "
-           "[--fault COMMAND:KIND[=VALUE][@N]]... [--allow-non-loopback]\n";
+           "[--fault COMMAND:KIND[=VALUE][@N]]... [--soap-replies FOLDER] [--allow-non-loopback]\n";
 }

@@ -6,6 +6,7 @@
 #include "JobCgiService.h"
 #include "JobStore.h"
 #include "ServerOptions.h"
+#include "SoapEndpoint.h"
 #include "UploadService.h"
 
 #include <csignal>
@@ -40,8 +41,8 @@ int main(int argc, char **argv)
         std::cerr << "print-server: " << error << '\n';
         return 1;
     }
-    // The resource-list (SOAP) service gets a listener of its own here, on port 8888 of the
-    // same address, with its own HttpService.
-    std::cout << "print-server: listening on " << jobListener.boundAddress() << std::endl;
+    SoapEndpoint soap(options, faults, store);
+    const std::string soapNote = soap.start();
+    std::cout << "print-server: listening on " << jobListener.boundAddress() << soapNote << std::endl;
     jobListener.run();
 }
