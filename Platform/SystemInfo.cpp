@@ -38,7 +38,11 @@ int SystemInfo::countProcessesWithSignature(const QString &) const { return 0; }
 
 QString SystemInfo::userName() const
 {
-    if (const passwd *pw = ::getpwuid(::geteuid()); pw && pw->pw_name)
-        return QString::fromLocal8Bit(pw->pw_name);
-    return QString::fromLocal8Bit(qgetenv("USER"));
+    // Looked up once: the process's user does not change, and every job ticket asks.
+    static const QString name = [] {
+        if (const passwd *pw = ::getpwuid(::geteuid()); pw && pw->pw_name)
+            return QString::fromLocal8Bit(pw->pw_name);
+        return QString::fromLocal8Bit(qgetenv("USER"));
+    }();
+    return name;
 }

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <mutex>
 #include <optional>
 
 class Bundle;
@@ -24,9 +25,10 @@ class Bundle;
 // tag values turned back into PPD values). Entries are taken in the file's order: when several
 // name the same tag, the first one wins on the way back.
 //
-// The converter keeps no state of its own: every conversion reads the table afresh, so a product
-// table replaced on disk takes effect at once. A table that is missing or unreadable makes every
-// conversion answer an empty dictionary, with a console line saying why.
+// The converter reads a table once and keeps it (a product's table is part of its installed
+// resources); a table of another name is read when it is first asked for. A table that is
+// missing or unreadable makes every conversion answer an empty dictionary, with a console line
+// saying why. Conversions are safe from any thread.
 class PrintOptionConverter {
 public:
     // Answers the resource name of the product's convert table (without ".plist").
@@ -49,7 +51,7 @@ public:
     // table's `tagValue` as stored); keywords without an entry, and values that map to nothing,
     // are dropped.
     PlistDictionary toInputMgrFormat(const PrintOptions &ppdFormat) const;
-    // The table, read now; nothing when it is missing or unreadable.
+    // The table; nothing when it is missing or unreadable.
     std::optional<PlistDictionary> convertTable() const;
 
     // Canonical and internal option values. The settings window's controls work with internal
@@ -117,4 +119,8 @@ private:
 
     const Bundle &bundle_;
     TableNameSource tableName_;
+    // The table last read, by its path.
+    mutable std::mutex tableMutex_;
+    mutable QString tablePath_;
+    mutable std::optional<PlistDictionary> table_;
 };

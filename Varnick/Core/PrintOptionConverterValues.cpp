@@ -480,8 +480,13 @@ Result<void> PrintOptionConverter::convertToCanonicalPpdKeyword(PrintOptions &op
     for (const QString &joined : paperTypeJoins)
         splitKeyword(options, joined);
     if (options.contains(QStringLiteral("AuthJobUserIdType"))) {
-        if (options.value(QStringLiteral("AuthJobUserIdType")) == QLatin1String("Login"))
-            options.set(QStringLiteral("AuthJobUserId"), loginName());
+        if (options.value(QStringLiteral("AuthJobUserIdType")) == QLatin1String("Login")) {
+            const QString login = loginName();
+            if (login.isEmpty())
+                Console::line(QStringLiteral("### the login name of the user is unknown; the job's user is left as typed"));
+            else
+                options.set(QStringLiteral("AuthJobUserId"), login);
+        }
         options.remove(QStringLiteral("AuthJobUserIdType"));
     }
     for (const QString &joined : specifyColorJoins)
