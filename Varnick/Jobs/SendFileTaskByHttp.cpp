@@ -11,6 +11,7 @@
 
 #include "CodePageConverter.h"
 #include "Failure.h"
+#include "PlainFile.h"
 #include "SystemInfo.h"
 
 #include <QFileInfo>
@@ -206,7 +207,8 @@ void SendFileTaskByHttp::_jobStart()
     _setStatusCaption(QStringLiteral("strJobStart"));
     const QString path = _jobInfo->srcFilePath();
     _srcFile.setFileName(path);
-    if (!QFileInfo(path).isFile() || !_srcFile.open(QIODevice::ReadOnly))
+    // A document the user chose may be a link to one; a pipe swapped in must not hold the task.
+    if (!PlainFile::openForReading(_srcFile, PlainFile::Links::Follow))
         throw Failure(QStringLiteral("File not found"),
                       fillPlaceholders(RLLocalizedString(QStringLiteral("msgFileNotFound")), {path}));
     parent()->setCaption(fillPlaceholders(RLLocalizedString(QStringLiteral("strProgressWinTitleSuffix")),

@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <sys/stat.h>
 
 using namespace std::chrono_literals;
 
@@ -411,6 +412,19 @@ TEST_F(HttpSend, AMissingDocumentFailsBeforeAnyRequest)
     makeJob(server->host());
     ASSERT_TRUE(send());
     EXPECT_EQ(states(), QStringList({"state 1", "state 3", "state 2"}));
+    const std::vector<AlertSpec> alerts = TestEnvironment::presenter().alerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].title, QStringLiteral("File not found"));
+    EXPECT_TRUE(server->requestLog().isEmpty());
+}
+
+// The document is opened without waiting on what is at its path: a pipe fails the job at once.
+TEST_F(HttpSend, APipeInPlaceOfTheDocumentFailsBeforeAnyRequest)
+{
+    ASSERT_EQ(mkfifo(QFile::encodeName(documentPath).constData(), 0600), 0);
+    ASSERT_TRUE(startServer());
+    makeJob(server->host());
+    ASSERT_TRUE(send());
     const std::vector<AlertSpec> alerts = TestEnvironment::presenter().alerts();
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].title, QStringLiteral("File not found"));
