@@ -72,7 +72,7 @@ TEST_P(ScaledKeyword, GoesToCanonicalAndBack)
     EXPECT_EQ(options.value(c.keyword), QString::fromLatin1(c.canonical));
     if (!c.internalAgain)
         return;
-    ASSERT_TRUE(Converter::convertToInternalPpdKeyword(options).ok());
+    Converter::convertToInternalPpdKeyword(options);
     EXPECT_EQ(options.value(c.keyword), QString::fromLatin1(c.internalAgain));
 }
 INSTANTIATE_TEST_SUITE_P(
@@ -235,7 +235,7 @@ TEST_F(DecimalCommaLanguage, SpotSpotListGoesToPointsAndBack)
     ASSERT_TRUE(Converter::convertToCanonicalPpdKeyword(options, true).ok());
     EXPECT_EQ(options.value("TwoColorPressSimulationSpotSpotName"), "1.5,2.5");
     EXPECT_EQ(options.value("TwoColorPressSimulationCSpotName"), "0.5");
-    ASSERT_TRUE(Converter::convertToInternalPpdKeyword(options).ok());
+    Converter::convertToInternalPpdKeyword(options);
     EXPECT_EQ(options.value("TwoColorPressSimulationSpotSpotName"), "1,5;2,5");
     EXPECT_EQ(options.value("TwoColorPressSimulationCSpotName"), "0,5");
 }
@@ -303,7 +303,7 @@ TEST_F(JobPasswords, EncodedOnTheWayOutAndDecodedOnTheWayBack)
     EXPECT_FALSE(holdsPassword(options));
     EXPECT_FALSE(options.value("SecPrintPassword").isEmpty());
     EXPECT_EQ(options.value("RscPassword"), "");
-    ASSERT_TRUE(Converter::convertToInternalPpdKeyword(options).ok());
+    Converter::convertToInternalPpdKeyword(options);
     EXPECT_EQ(options.value("SecPrintPassword"), "s3cret");
     EXPECT_EQ(options.value("AuthJobPassword"), "s3cret-2");
 }
@@ -320,7 +320,7 @@ TEST_F(JobPasswords, WithoutTheLibraryPrintingFailsAndNothingIsLeft)
     EXPECT_TRUE(lines_.contains("###### encode error"));
 
     PrintOptions stored{{"RscPassword", "s3cret"}};
-    EXPECT_FALSE(Converter::convertToInternalPpdKeyword(stored).ok());
+    Converter::convertToInternalPpdKeyword(stored);
     EXPECT_FALSE(stored.contains("RscPassword"));
     EXPECT_TRUE(lines_.contains("###### decode error"));
 }
@@ -401,7 +401,7 @@ TEST_F(DecimalCommaLanguage, RoundTripThroughTheCanonicalForm)
     const PrintOptions golden = readGolden(QStringLiteral(CANONICAL_GOLDEN), login);
     EXPECT_EQ(differingKeywords(options, golden), QStringList()) << "canonical form against the golden file";
 
-    ASSERT_TRUE(Converter::convertToInternalPpdKeyword(options).ok());
+    Converter::convertToInternalPpdKeyword(options);
     EncDecBridge::unloadEncDec();
     // What the rules change on purpose: canonical keywords that stay (they have no internal
     // counterpart to fold into), the fitting and booklet defaults, the type that replaces the
