@@ -10,7 +10,9 @@
 #include <QObject>
 #include <QWidget>
 
+#include <map>
 #include <memory>
+#include <string>
 #include <stdexcept>
 
 namespace {
@@ -55,10 +57,18 @@ public:
     }
 
 private:
+    // Counted from the start, shown on the view once it exists.
     void bump(const char *counter)
     {
-        if (view_)
-            view_->setProperty(counter, view_->property(counter).toInt() + 1);
+        ++counts_[counter];
+        publish();
+    }
+    void publish()
+    {
+        if (!view_)
+            return;
+        for (const auto &[counter, count] : counts_)
+            view_->setProperty(counter.c_str(), count);
     }
 
     QString role_;
@@ -66,6 +76,7 @@ private:
     const Bundle *bundle_ = nullptr;
     PanePlugInCallbackProtocol *callback_ = nullptr;
     std::unique_ptr<QWidget> view_;
+    std::map<std::string, int> counts_;
 };
 
 } // namespace
