@@ -432,6 +432,25 @@ TEST_F(OptionControlTest, NumberFieldBoundsStepperAndRestoredValues)
     EXPECT_FALSE(control->updateWithPrintOption());
 }
 
+TEST_F(OptionControlTest, TypingMovesTheStepperAndTheEndOfEditingPostsTheKeyword)
+{
+    useLanguage("es");
+    const std::unique_ptr<ZOVAUI> control = build("Number");
+    control->show();
+    control->textField()->setFocus();
+    control->textField()->setText(QString());
+    PostRecorder recorder;
+    recorder.listen("Number");
+    QTest::keyClicks(control->textField(), "2,5");
+    EXPECT_EQ(control->stepperPart()->value(), 2.5);   // read with the comma as a point
+    EXPECT_TRUE(recorder.posts.isEmpty());
+    QTest::keyClick(control->textField(), Qt::Key_Return);
+    EXPECT_EQ(recorder.posts, QStringList({"Number", "Number"}));   // the control's action, then the field
+    EXPECT_EQ(control->getStringValue(), "2.5");
+    control->stepperPart()->stepUp();
+    EXPECT_EQ(control->textField()->text(), "2,6");
+}
+
 TEST_F(OptionControlTest, RemovingAllPartsLeavesAnEmptyControl)
 {
     const std::unique_ptr<ZOVAUI> control = build("Parent");
