@@ -8,6 +8,7 @@
 #include "PasswordScrambler.h"
 #include "PpdFileExt.h"
 #include "RepresentedObject.h"
+#include "ZOVAMgr.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

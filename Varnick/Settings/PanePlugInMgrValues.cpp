@@ -9,6 +9,7 @@
 #include "PpdFileExt.h"
 #include "Presenter.h"
 #include "RLLocalizedString.h"
+#include "ZOVAMgr.h"
 
 #include <exception>
 

@@ -3,7 +3,6 @@
 #include "Bundle.h"
 #include "Console.h"
 #include "PanePlugInMgr.h"
-#include "PanePlugInMgrControlTable.h"
 #include "PropertyList.h"
 
 #include <QDir>
@@ -74,8 +73,7 @@ protected:
         manager = std::make_unique<PanePlugInMgr>(
             PanePlugInMgr::Environment{*bundle, [] { return QStringLiteral("PanesTree"); },
                                        [] { return QStringLiteral("Product.ppd"); }, [this] { ++progressSteps; },
-                                       [](const QString &) { return std::optional<PlistDictionary>(); }},
-            std::make_unique<PanePlugInMgrControlTable>());
+                                       [](const QString &) { return std::optional<PlistDictionary>(); }});
         return *manager;
     }
     bool consoleHas(const QString &part) const
