@@ -1,6 +1,7 @@
 #include "PanePlugInMgrFixture.h"
 
 #include "ComNORVELV3MAVIK2ProductionPress_PluginZOVAUI.h"
+#include "NotifyUnit.h"
 #include "PasswordScrambler.h"
 #include "RepresentedObject.h"
 
@@ -232,6 +233,55 @@ TEST_F(PanePlugInMgrCallbacks, DelayedActionRunsOnTheNextPassAndNotForAGoneSende
     sender.reset();
     QCoreApplication::processEvents();
     EXPECT_EQ(received, nullptr);
+}
+
+// A pane made in the test, answering its controls as a plug-in's pane does.
+class ListingPane final : public PanePlugInInterface {
+public:
+    std::optional<QList<ZOVAUI *>> controls;
+    bool initializePanel(const Bundle *, PanePlugInCallbackProtocol *) override { return true; }
+    QWidget *panelView() override { return nullptr; }
+    QString panelName() override { return {}; }
+    std::optional<QList<ZOVAUI *>> getListZOVAUI() override { return controls; }
+};
+
+TEST_F(PanePlugInMgrCallbacks, BuildingAPaneRegistersItsControlsAndThenPostsTheirKeywords)
+{
+    const Bundle controls(controlsFixture);
+    const Result<PlistDictionary> definitions =
+        PropertyList::readDictionaryFile(controlsFixture + "/Contents/Resources/UI.plist");
+    ASSERT_TRUE(definitions);
+    QWidget view;
+    const QList<ZOVAUI *> all{control(&view, "Box"), control(&view, "Popup")};
+    QHash<QString, ZOVAUI *> output;
+    ASSERT_TRUE(manager->setupZOVAUIControls(&all, &definitions.value(), &output, &controls));
+    QObject observer;
+    QStringList posted;
+    for (const char *keyword : {"Box", "Popup"}) {
+        NotifyUnit::addObserver(&observer, [&posted, keyword, this](const Notification &) {
+            // Every control is registered before the first keyword is posted.
+            posted.append(QString(keyword) + (manager->getStringValueFromKey("Popup").isNull() ? "-early" : ""));
+        }, keyword);
+    }
+    ListingPane pane;
+    manager->buildPaneUi(&pane, &controls);   // answers no controls: nothing to do
+    EXPECT_TRUE(manager->getStringValueFromKey("Box").isNull());
+
+    pane.controls = all;
+    manager->buildPaneUi(&pane, &controls);
+
+    EXPECT_EQ(posted, QStringList({"Box", "Popup"}));
+    EXPECT_FALSE(manager->getStringValueFromKey("Box").isNull());
+    manager->buildPaneUi(nullptr, &controls);
+}
+
+TEST_F(PanePlugInMgrCallbacks, ImagesComeFromThePaneBundle)
+{
+    const Bundle controls(controlsFixture);
+    EXPECT_FALSE(manager->imageWithName("IconBox_True.png", &controls).isNull());
+    EXPECT_FALSE(manager->imageWithName("IconBox_True", &controls).isNull());
+    EXPECT_TRUE(manager->imageWithName("Absent", &controls).isNull());
+    EXPECT_TRUE(manager->imageWithName("IconBox_True", nullptr).isNull());
 }
 
 } // namespace
