@@ -1,5 +1,7 @@
 #include "FavoriteFile.h"
 
+#include "PlainFile.h"
+
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
@@ -71,19 +73,19 @@ void FavoriteFile::_readFromFile(const QString &path, int expectedDeviceType)
 {
     if (path.isEmpty() || !QFileInfo::exists(path))
         return;
-    const QFileInfo info(path);
-    QFile file(path);
+    // The program writes favorites itself, as plain files: a link or a pipe in their place is
+    // refused, and the type is checked on the open descriptor.
+    const Result<std::unique_ptr<QFile>> opened = PlainFile::openForReading(path, PlainFile::Links::Refuse);
     QString problem;
-    if (!info.isFile())
-        problem = QStringLiteral("not a regular file");
-    else if (info.size() > maximumFileSize)
+    if (!opened)
+        problem = opened.error();
+    else if (opened.value()->size() > maximumFileSize)
         problem = QStringLiteral("larger than %1 bytes").arg(maximumFileSize);
-    else if (!file.open(QIODevice::ReadOnly))
-        problem = file.errorString();
     if (!problem.isEmpty()) {
         qWarning().noquote() << QStringLiteral("##### fail to read favorite \"%1\" (%2)").arg(path, problem);
         return;
     }
+    QFile &file = *opened.value();
     if (!_parse(file, currentVersion, expectedDeviceType)) {
         qWarning().noquote() << QStringLiteral("##### \"%1\" is no favorite of device type %2")
                                     .arg(path, QString::number(expectedDeviceType));

@@ -1,6 +1,8 @@
 #include "KWHTTPRequest.h"
 
-#include <QDebug>
+#include "HttpTransferAbort.h"
+
+#include "Console.h"
 
 #include <curl/curl.h>
 
@@ -20,6 +22,9 @@ constexpr int pollSliceMs = 100;
 // Bytes handed to the socket per upload step; larger steps cut the per-call overhead of large
 // segments without holding more than this much beyond the body itself.
 constexpr long uploadBufferSize = 512 * 1024;
+// The transport's own size for bodies that fit in it: a command of a few hundred bytes does not
+// need (and should not pay for) the buffer of a segment.
+constexpr long smallUploadBufferSize = 16 * 1024;
 // Replies are a few key=value lines; a longer one is refused rather than held.
 constexpr qsizetype maxReplySize = 1024 * 1024;
 
@@ -36,12 +41,24 @@ void reportStreamError(CURLcode code, long osErrno, const char *label)
     if (code == CURLE_OK)
         return;
     if (osErrno != 0)
-        qWarning().noquote() << QStringLiteral("##### %1 posixError:<%2>")
-                                    .arg(QString::fromLatin1(label), QString::fromLocal8Bit(std::strerror(int(osErrno))));
+        Console::line(QStringLiteral("##### %1 posixError:<%2>")
+                          .arg(QString::fromLatin1(label), QString::fromLocal8Bit(std::strerror(int(osErrno)))));
     else
-        qWarning().noquote() << QStringLiteral("##### %1 curlError=%2 <%3>")
-                                    .arg(QString::fromLatin1(label)).arg(int(code))
-                                    .arg(QString::fromUtf8(curl_easy_strerror(code)));
+        Console::line(QStringLiteral("##### %1 curlError=%2 <%3>")
+                          .arg(QString::fromLatin1(label)).arg(int(code))
+                          .arg(QString::fromUtf8(curl_easy_strerror(code))));
+}
+
+// The transfers of a thread run one after the other through one multi handle of that thread:
+// making one per request (with its wake-up channel) cost more than a small request itself.
+CURLM *threadMulti()
+{
+    struct Multi {
+        CURLM *handle = curl_multi_init();
+        ~Multi() { curl_multi_cleanup(handle); }
+    };
+    thread_local Multi multi;
+    return multi.handle;
 }
 
 bool isConnectionFailure(CURLcode code)
@@ -54,9 +71,9 @@ bool isConnectionFailure(CURLcode code)
 
 // The libcurl side of one exchange. Owned by its request; its callbacks run inside
 // `readResponse` on the request's thread.
-struct KWHTTPRequest::Transfer {
+struct KWHTTPRequest::Transfer : HttpTransferAbort::Waiter {
     CURL *easy = curl_easy_init();
-    CURLM *multi = curl_multi_init();
+    CURLM *multi = threadMulti();
     curl_slist *headers = nullptr;
     bool added = false;
 
@@ -71,11 +88,10 @@ struct KWHTTPRequest::Transfer {
     QByteArray statusLine;
     std::optional<CURLcode> finished;
 
-    ~Transfer()
+    ~Transfer() override
     {
         if (added)
             curl_multi_remove_handle(multi, easy);
-        curl_multi_cleanup(multi);
         curl_easy_cleanup(easy);
         curl_slist_free_all(headers);
     }
@@ -128,6 +144,9 @@ struct KWHTTPRequest::Transfer {
         }
     }
 
+    // Ends the wait of curl_multi_poll early; safe from any thread.
+    void wake() override { curl_multi_wakeup(multi); }
+
     long osErrno() const
     {
         long value = 0;
@@ -145,6 +164,21 @@ void KWHTTPRequest::setTimeLimits(TimeLimits limits)
 KWHTTPRequest::TimeLimits KWHTTPRequest::timeLimits()
 {
     return {std::chrono::milliseconds(partialReplyLimit.load()), std::chrono::milliseconds(noReplyLimit.load())};
+}
+
+void KWHTTPRequest::setOwnTimeLimits(TimeLimits limits)
+{
+    mOwnLimits = limits;
+}
+
+KWHTTPRequest::TimeLimits KWHTTPRequest::limits() const
+{
+    return mOwnLimits.value_or(timeLimits());
+}
+
+void KWHTTPRequest::setAbortSignal(std::shared_ptr<HttpTransferAbort> signal)
+{
+    mAbortSignal = std::move(signal);
 }
 
 std::unique_ptr<KWHTTPRequest> KWHTTPRequest::request(const QString &method, const QUrl &url)
@@ -211,8 +245,9 @@ void KWHTTPRequest::createStream()
     // Only the proxy this object is given: never one that the transport would take from the
     // environment on its own (the system proxy rule decides, with its exception list).
     curl_easy_setopt(easy, CURLOPT_PROXY, "");
-    curl_easy_setopt(easy, CURLOPT_UPLOAD_BUFFERSIZE, uploadBufferSize);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(noReplyLimit.load()));
+    const qint64 bodySize = mMessageRef->body.size() + mMessageRef->streamLength;
+    curl_easy_setopt(easy, CURLOPT_UPLOAD_BUFFERSIZE, bodySize > smallUploadBufferSize ? uploadBufferSize : smallUploadBufferSize);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(limits().noReply.count()));
 
     const QByteArray method = mMessageRef->method.toLatin1();
     if (method == "POST")
@@ -230,8 +265,10 @@ void KWHTTPRequest::createStream()
 
     for (const auto &[name, value] : mMessageRef->headers)
         mStreamRef->headers = curl_slist_append(mStreamRef->headers, (name + ": " + value).constData());
-    // HTTP/1.0 knows no "Expect: 100-continue"; the body follows the header at once.
+    // HTTP/1.0 knows no "Expect: 100-continue"; the body follows the header at once. Nor does
+    // the protocol keep connections: no "Proxy-Connection" for a proxy either.
     mStreamRef->headers = curl_slist_append(mStreamRef->headers, "Expect:");
+    mStreamRef->headers = curl_slist_append(mStreamRef->headers, "Proxy-Connection:");
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, mStreamRef->headers);
 
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::writeReply);
@@ -268,36 +305,49 @@ bool KWHTTPRequest::openStream()
 
 std::optional<QByteArray> KWHTTPRequest::readResponse(qint32 *timeOutFlag)
 {
+    mAborted = false;
     if (!mStreamRef || !mStreamRef->added)
         return std::nullopt;
     Transfer &t = *mStreamRef;
-    const auto partialLimit = std::chrono::milliseconds(partialReplyLimit.load());
-    const auto noReply = std::chrono::milliseconds(noReplyLimit.load());
+    const TimeLimits limit = limits();
     const auto timedOut = [timeOutFlag]() -> std::optional<QByteArray> {
         if (timeOutFlag)
             *timeOutFlag = -1;
         return std::nullopt;
     };
+    struct Watch {
+        HttpTransferAbort *signal;
+        Transfer *transfer;
+        Watch(HttpTransferAbort *s, Transfer *t) : signal(s), transfer(t) { if (signal) signal->attach(transfer); }
+        ~Watch() { if (signal) signal->detach(transfer); }
+    } watch(mAbortSignal.get(), &t);
 
     while (true) {
+        if (mAbortSignal && mAbortSignal->isRaised()) {
+            mAborted = true;
+            return std::nullopt;
+        }
         int running = 0;
         curl_multi_perform(t.multi, &running);
         t.collectFinished();
         if (t.finished) {
             if (*t.finished == CURLE_OK)
                 return t.reply;
+            if (*t.finished == CURLE_OPERATION_TIMEDOUT)
+                return timedOut();   // the connection was never accepted
             reportStreamError(*t.finished, t.osErrno(),
                               isConnectionFailure(*t.finished) ? "openStream" : "readResponse");
             return std::nullopt;
         }
         const auto now = Clock::now();
         if (!t.requestSentAt) {
-            if (now - t.lastUploadProgress > noReply)
+            if (now - t.lastUploadProgress > limit.noReply)
                 return timedOut();
         } else if (!t.reply.isEmpty()) {
-            if (now - *t.requestSentAt > partialLimit)
-                return t.reply;
-        } else if (now - *t.requestSentAt > noReply) {
+            // The reply began but did not end: it was cut short, never a whole reply.
+            if (now - *t.requestSentAt > limit.partialReply)
+                return timedOut();
+        } else if (now - *t.requestSentAt > limit.noReply) {
             return timedOut();
         }
         curl_multi_poll(t.multi, nullptr, 0, pollSliceMs, nullptr);

@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+class HttpTransferAbort;
+
 // One HTTP/1.0 exchange with the print server: the request (method, URL, headers, body) is
 // built first, then the transfer is created ("stream"), optionally given a proxy, opened, and
 // its reply read with two time limits. The job protocol makes one object per command; nothing
@@ -21,9 +23,11 @@
 class KWHTTPRequest {
 public:
     // The reader's limits. The reply clock starts once the request has been handed over; with
-    // no reply byte by `noReply` the read is a time-out, with some bytes but no end of the reply
-    // by `partialReply` the bytes so far are the reply. A request whose upload makes no
-    // progress for `noReply` is a time-out as well.
+    // no reply byte by `noReply` the read is a time-out, and so it is with some bytes but no end
+    // of the reply (its Content-Length reached, or without one, the end of the connection) by
+    // `partialReply`: a reply cut short is never taken for a whole one. A request whose upload
+    // makes no progress, or whose connection is not accepted, for `noReply` is a time-out as
+    // well.
     struct TimeLimits {
         std::chrono::milliseconds partialReply{10'000};
         std::chrono::milliseconds noReply{60'000};
@@ -31,6 +35,13 @@ public:
     // Process-wide; tests shorten them. Set before any request runs.
     static void setTimeLimits(TimeLimits limits);
     static TimeLimits timeLimits();
+    // Limits of this request only, in place of the process-wide ones (set before createStream).
+    void setOwnTimeLimits(TimeLimits limits);
+    // The transfer ends as soon as the signal is raised, from whatever thread (set before
+    // openStream).
+    void setAbortSignal(std::shared_ptr<HttpTransferAbort> signal);
+    // Whether the last readResponse ended because the abort signal was raised.
+    bool wasAborted() const { return mAborted; }
 
     // A new request for the method and URL; nothing when either is missing.
     static std::unique_ptr<KWHTTPRequest> request(const QString &method, const QUrl &url);
@@ -60,7 +71,8 @@ public:
     bool openStream();
     // Reads the reply body until the server ends it or its Content-Length is reached, within the
     // time limits. Nothing on a transfer error (logged with the label "readResponse"), for a
-    // reply longer than 1 MiB, and on a time-out, which also sets *timeOutFlag to -1; the flag is written on no other path.
+    // reply longer than 1 MiB, when aborted, and on a time-out, which also sets *timeOutFlag to
+    // -1; the flag is written on no other path.
     std::optional<QByteArray> readResponse(qint32 *timeOutFlag = nullptr);
     // Ends the transfer if there is one.
     void closeStream();
@@ -83,6 +95,11 @@ private:
         QIODevice *stream = nullptr;
         qint64 streamLength = 0;
     };
+    TimeLimits limits() const;
+
     std::optional<Message> mMessageRef;
     std::unique_ptr<Transfer> mStreamRef;
+    std::optional<TimeLimits> mOwnLimits;
+    std::shared_ptr<HttpTransferAbort> mAbortSignal;
+    bool mAborted = false;
 };

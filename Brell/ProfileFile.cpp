@@ -2,9 +2,9 @@
 
 #include "CodePageConverter.h"
 #include "Failure.h"
+#include "PlainFile.h"
 
 #include <QDebug>
-#include <QFile>
 #include <QFileInfo>
 
 const QString ProfileFile::extension = QStringLiteral("cps");
@@ -25,21 +25,13 @@ std::optional<PrintOptions> ProfileFile::read(const QString &path)
         return std::nullopt;
     if (!QFileInfo::exists(path))
         throw Failure(QStringLiteral("File not found"), QStringLiteral("%1 not found").arg(path));
-    QFile file(path);
-    if (file.size() > maximumFileSize) {
-        reportUnreadable(path, QStringLiteral("larger than %1 bytes").arg(maximumFileSize));
+    // The user chose the file, so a link to one is read; a pipe or device never blocks the read.
+    const Result<QByteArray> read = PlainFile::readAll(path, maximumFileSize, PlainFile::Links::Follow);
+    if (!read) {
+        reportUnreadable(path, read.error());
         return std::nullopt;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        reportUnreadable(path, file.errorString());
-        return std::nullopt;
-    }
-    const QByteArray bytes = file.read(maximumFileSize + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > maximumFileSize) {
-        reportUnreadable(path, file.error() != QFileDevice::NoError ? file.errorString()
-                                                                     : QStringLiteral("file grew while read"));
-        return std::nullopt;
-    }
+    const QByteArray &bytes = read.value();
     std::optional<QString> text = CodePageConverter::decode(bytes, StringEncoding::UTF8);
     if (!text)
         text = CodePageConverter::decode(bytes, StringEncoding::DOSLatin1);

@@ -2,6 +2,8 @@
 
 #include <QUrl>
 
+#include <mutex>
+
 namespace {
 
 QString variable(const QProcessEnvironment &environment, const QString &lowerName)
@@ -39,8 +41,31 @@ SystemProxySettings SystemProxySettings::fromEnvironment(const QProcessEnvironme
             return settings;
         }
         if (!entry.isEmpty())
-            exceptions.append(entry.startsWith(QLatin1Char('.')) ? QLatin1Char('*') + entry : entry);
+            exceptions.append(entry);
     }
     settings.exceptionsList = exceptions;
     return settings;
+}
+
+SystemProxySettings SystemProxySettings::current()
+{
+    // Four variables, not a copy of the whole environment, for every request; the settings are
+    // made again only when one of them has changed.
+    QProcessEnvironment environment;
+    QStringList values;
+    for (const char *name : {"http_proxy", "HTTP_PROXY", "no_proxy", "NO_PROXY"}) {
+        const QString value = qEnvironmentVariable(name);
+        values.append(value);
+        if (!value.isEmpty())
+            environment.insert(QString::fromLatin1(name), value);
+    }
+    static std::mutex mutex;
+    static QStringList cachedValues;
+    static SystemProxySettings cached;
+    std::lock_guard lock(mutex);
+    if (values != cachedValues) {
+        cached = fromEnvironment(environment);
+        cachedValues = values;
+    }
+    return cached;
 }

@@ -20,9 +20,9 @@ struct SystemProxySettings {
     static constexpr int defaultProxyPort = 80;
 
     // `http_proxy` is "[http://]HOST[:PORT][/]" (user information is dropped: no request
-    // carries credentials). `no_proxy` is a comma-separated list: ".example.com" becomes the
-    // entry "*.example.com" the rule matches by parts, other entries stay as they are, and "*"
-    // alone turns the proxy off for every host.
+    // carries credentials). `no_proxy` is a comma-separated list of entries as users write them
+    // (NoProxyEntry), kept as written; "*" alone turns the proxy off for every host.
     static SystemProxySettings fromEnvironment(const QProcessEnvironment &environment);
-    static SystemProxySettings current() { return fromEnvironment(QProcessEnvironment::systemEnvironment()); }
+    // The settings of this process's environment now. Thread-safe.
+    static SystemProxySettings current();
 };

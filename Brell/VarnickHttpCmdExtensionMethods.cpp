@@ -2,6 +2,7 @@
 
 #include "DestinationInfo.h"
 #include "KWHTTPRequest.h"
+#include "NoProxyEntry.h"
 #include "SystemProxySettings.h"
 #include "URLEncodingExtensionMethods.h"
 
@@ -67,6 +68,29 @@ QStringList linesWithTerminators(const QString &text)
     return lines;
 }
 
+bool isHexDigit(QChar c)
+{
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
+        || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+}
+
+// A value with its percent escapes decoded, except those of control characters (a line end,
+// NUL), which stay as written: a value never holds what could end its line or its text.
+QString decodedReplyValue(const QString &value)
+{
+    QString guarded;
+    guarded.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        guarded += value[i];
+        if (value[i] != QLatin1Char('%') || i + 2 >= value.size() || !isHexDigit(value[i + 1]) || !isHexDigit(value[i + 2]))
+            continue;
+        const int byte = QStringView(value).mid(i + 1, 2).toInt(nullptr, 16);
+        if (byte < 0x20 || byte == 0x7F)
+            guarded += QLatin1String("25");
+    }
+    return URLEncodingExtensionMethods::urlDecodedString(guarded, serverEncoding);
+}
+
 // The host the proxy rule compares: the URL's authority without a port; an IPv6 literal in its
 // full form.
 QString proxyRuleHost(const QUrl &url)
@@ -104,7 +128,10 @@ QStringList hostParts(const QString &host, QChar *separator)
     return parts;
 }
 
-bool exceptionMatches(QString entry, const QStringList &parts, QChar separator)
+// The exception rule of the system settings, piece by piece along the host's separator: each
+// piece must be "*" or the host's part at its place. Kept for entries with "*" pieces inside
+// ("192.168.*.*"), which the no_proxy form has no way to say.
+bool piecesMatch(QString entry, const QStringList &parts, QChar separator)
 {
     if (entry.contains(QLatin1Char(':')))
         entry = VarnickHttpCmdExtensionMethods::ip6Normalization(entry);
@@ -122,24 +149,48 @@ bool exceptionMatches(QString entry, const QStringList &parts, QChar separator)
     return !pieces.last().isEmpty() && matchesPart(pieces.last(), index);
 }
 
+bool hasInnerWildcard(const QString &entry)
+{
+    return entry.indexOf(QLatin1Char('*'), entry.startsWith(QLatin1String("*.")) ? 1 : 0) >= 0;
+}
+
+bool exceptionMatches(const QString &entry, const QUrl &url)
+{
+    const std::optional<NoProxyEntry> parsed = NoProxyEntry::parse(entry);
+    if (parsed && parsed->matches(url.host(), url.port(80)))
+        return true;
+    if (!hasInnerWildcard(entry))
+        return false;
+    QChar separator;
+    const QStringList parts = hostParts(proxyRuleHost(url), &separator);
+    return piecesMatch(entry, parts, separator);
+}
+
 } // namespace
 
 std::optional<HttpReply> VarnickHttpCmdExtensionMethods::sendRequest(const QString &command, const QUrl &url,
-                                                                      const DestinationInfo *destination, qint32 *errType)
+                                                                      const DestinationInfo *destination, qint32 *errType,
+                                                                      const HttpExchangeControl &control)
 {
-    return sendRequestByData(encodeForServer(command), url, destination, errType);
+    return sendRequestByData(encodeForServer(command), url, destination, errType, control);
 }
 
 std::optional<HttpReply> VarnickHttpCmdExtensionMethods::sendRequestByData(HttpBody body, const QUrl &url,
-                                                                            const DestinationInfo *destination, qint32 *errType)
+                                                                            const DestinationInfo *destination, qint32 *errType,
+                                                                            const HttpExchangeControl &control)
 {
-    const std::optional<QByteArray> bytes = _sendRequestByData(std::move(body), postMethod, url, destination, errType);
+    const std::optional<QByteArray> bytes = _sendRequestByData(std::move(body), postMethod, url, destination, errType, control);
     if (!bytes)
         return std::nullopt;
-    const std::optional<QString> text = CodePageConverter::decode(*bytes, StringEncoding::UTF8);
-    if (!text)
-        return HttpReply();
-    return _parseResult(encodeForServer(URLEncodingExtensionMethods::urlDecodedString(*text, serverEncoding)));
+    return parseReply(*bytes);
+}
+
+HttpReply VarnickHttpCmdExtensionMethods::parseReply(const QByteArray &body)
+{
+    HttpReply reply = _parseResult(body);
+    for (QString &value : reply)
+        value = decodedReplyValue(value);
+    return reply;
 }
 
 QString VarnickHttpCmdExtensionMethods::commandString(const QString &command, qint32 version)
@@ -264,11 +315,15 @@ HttpReply VarnickHttpCmdExtensionMethods::_parseResult(const QByteArray &bytes)
 std::optional<QByteArray> VarnickHttpCmdExtensionMethods::_sendRequestByData(HttpBody body, const QString &method,
                                                                               const QUrl &url,
                                                                               const DestinationInfo *destination,
-                                                                              qint32 *errType)
+                                                                              qint32 *errType,
+                                                                              const HttpExchangeControl &control)
 {
     std::unique_ptr<KWHTTPRequest> request = KWHTTPRequest::request(method, url);
     if (!request)
         return std::nullopt;
+    if (control.limits)
+        request->setOwnTimeLimits(*control.limits);
+    request->setAbortSignal(control.abort);
     const auto length = quint32(body.size());
     request->setBody(std::move(body.bytes));
     request->setBodyStream(body.stream, body.streamLength);
@@ -305,10 +360,8 @@ bool VarnickHttpCmdExtensionMethods::usesProxy(const QUrl &url, const SystemProx
         return false;
     if (!settings.exceptionsList)
         return true;
-    QChar separator;
-    const QStringList parts = hostParts(proxyRuleHost(url), &separator);
     for (const QString &entry : *settings.exceptionsList) {
-        if (exceptionMatches(entry, parts, separator))
+        if (exceptionMatches(entry, url))
             return false;
     }
     return true;

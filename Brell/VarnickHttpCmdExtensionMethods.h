@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CodePageConverter.h"
+#include "KWHTTPRequest.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -12,14 +13,14 @@
 #include <optional>
 
 class DestinationInfo;
-class KWHTTPRequest;
+class HttpTransferAbort;
 struct SystemProxySettings;
 
 // The protocol version sent with every command.
 extern const qint32 kVarnickHttpCmdVer;
 
-// A reply of the job CGI: key -> value, as the server wrote its key=value lines, after
-// percent-decoding. Values keep a trailing carriage return when the server ends its lines with
+// A reply of the job CGI: key -> value, as the server wrote its key=value lines, each value then
+// percent-decoded. Values keep a trailing carriage return when the server ends its lines with
 // CR LF.
 using HttpReply = QHash<QString, QString>;
 
@@ -33,6 +34,13 @@ struct HttpBody {
     QByteArray bytes;
     QIODevice *stream;
     qint64 streamLength;
+};
+
+// How one exchange may end before its reply: a signal that aborts it from another thread, and
+// limits of its own in place of the process-wide ones.
+struct HttpExchangeControl {
+    std::shared_ptr<HttpTransferAbort> abort;
+    std::optional<KWHTTPRequest::TimeLimits> limits;
 };
 
 // The command set of the print server's job CGI "/cgi-bin/varnick.exe": the bodies of the "VN_"
@@ -54,11 +62,13 @@ public:
 
     // Encodes the command text in the server text encoding and sends it.
     static std::optional<HttpReply> sendRequest(const QString &command, const QUrl &url,
-                                                const DestinationInfo *destination, qint32 *errType = nullptr);
+                                                const DestinationInfo *destination, qint32 *errType = nullptr,
+                                                const HttpExchangeControl &control = {});
     // Posts the body; nothing when no reply came back (see `_sendRequestByData`), otherwise the
     // parsed reply.
     static std::optional<HttpReply> sendRequestByData(HttpBody body, const QUrl &url,
-                                                      const DestinationInfo *destination, qint32 *errType = nullptr);
+                                                      const DestinationInfo *destination, qint32 *errType = nullptr,
+                                                      const HttpExchangeControl &control = {});
     // "X_PROTOCOL=<version>&X_COMMAND=<command>&", to which the parameters are appended.
     static QString commandString(const QString &command, qint32 version);
     // The CGI URL on the host; nothing when the host is empty, holds "/", "@", "?", "#" or white
@@ -84,13 +94,19 @@ public:
 
     // The four request headers; "Content-Length" only for a non-empty body.
     static void _setVoskHeader(KWHTTPRequest &request, quint32 length);
-    // The key=value lines of a reply in the server text encoding; empty when the bytes are not
-    // valid text in it.
+    // The reply body as the command set reads it: split into key=value lines first (as
+    // `_parseResult`), each value percent-decoded after, so that an escaped line end can neither
+    // add nor replace a key. The escape of a control character (CR, LF, NUL, ...) stays as
+    // written in its value.
+    static HttpReply parseReply(const QByteArray &body);
+    // The key=value lines of a reply in the server text encoding, values as they stand; empty
+    // when the bytes are not valid text in it.
     static HttpReply _parseResult(const QByteArray &bytes);
     // One exchange: the reply bytes when the server answered with status 200, nothing
     // otherwise (no reply, a transfer error, a time-out, which sets *errType to -1).
     static std::optional<QByteArray> _sendRequestByData(HttpBody body, const QString &method, const QUrl &url,
-                                                        const DestinationInfo *destination, qint32 *errType);
+                                                        const DestinationInfo *destination, qint32 *errType,
+                                                        const HttpExchangeControl &control = {});
 
     // Applies the system HTTP proxy to the request unless the URL's host is excepted.
     static void proxySetting(KWHTTPRequest &request, const QUrl &url);

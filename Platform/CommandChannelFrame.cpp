@@ -33,6 +33,8 @@ std::optional<Result<PlistDictionary>> CommandChannelFrame::Reader::next()
         return std::nullopt;
     const QByteArray payload = buffer_.mid(headerSize, qsizetype(length));
     buffer_.remove(0, headerSize + qsizetype(length));
+    if (PropertyList::isBinary(payload))
+        return Result<PlistDictionary>::failure(QStringLiteral("the message is a binary property list, not XML"));
     const Result<PlistValue> value = PropertyList::fromData(payload, QStringLiteral("command channel message"));
     if (!value)
         return Result<PlistDictionary>::failure(value.error());

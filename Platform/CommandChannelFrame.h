@@ -9,8 +9,8 @@
 #include <optional>
 
 // One message of a command channel: a four-byte big-endian length, then that many bytes of an
-// XML property list whose root is a dictionary. Both ends check the length against one limit
-// before they take the bytes in.
+// XML property list whose root is a dictionary (a binary list is refused). Both ends check the
+// length against one limit before they take the bytes in.
 class PLATFORM_EXPORT CommandChannelFrame {
 public:
     // Far above any list of documents with its settings; anything larger is not one of ours.
@@ -26,6 +26,8 @@ public:
         // A complete message, a failure when the bytes cannot be one, or nothing yet.
         std::optional<Result<PlistDictionary>> next();
         bool hasFailed() const { return failed_; }
+        // The bytes taken in and not yet answered as a message.
+        qsizetype bufferedSize() const { return buffer_.size(); }
 
     private:
         QByteArray buffer_;

@@ -1,20 +1,66 @@
 #include "CommandChannelServer.h"
 
 #include "CommandChannelFolder.h"
-#include "CommandChannelFrame.h"
 #include "CommandChannelPeer.h"
+#include "Console.h"
 
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QPointer>
 #include <QTimer>
 
 #include <unistd.h>
 
+namespace {
+
+// Qt reads no further ahead of the channel than this for one connection.
+constexpr qint64 socketReadBufferSize = 64 * 1024;
+// A refusal quotes no more of the sender's text than fits a console line.
+constexpr qsizetype maximumReasonLength = 300;
+
+// The sender's text made safe for a reply (well-formed XML) and for one console line (no line
+// end or terminal control of its own): control characters and non-characters as \uXXXX.
+QString quotable(const QString &text)
+{
+    QString safe;
+    for (const QChar c : text.left(maximumReasonLength)) {
+        if (c.category() == QChar::Other_Control || c.isNonCharacter() || c.isSurrogate())
+            safe += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            safe += c;
+    }
+    if (text.size() > maximumReasonLength)
+        safe += QStringLiteral("...");
+    return safe;
+}
+
+} // namespace
+
+// What every connection holds together; shared with the connections, which may outlive the
+// server's members while the server is destroyed.
+struct ChannelLoad {
+    int connections = 0;
+    qsizetype heldBytes = 0;
+};
+
+struct CommandChannelServer::Connection {
+    std::shared_ptr<ChannelLoad> load;
+    CommandChannelFrame::Reader reader;
+    qsizetype held = 0;
+    bool answered = false;
+    QTimer *timer = nullptr;
+
+    void release()
+    {
+        load->heldBytes -= held;
+        held = 0;
+    }
+};
+
 struct CommandChannelServer::Private {
     Checker checker;
     Receiver receiver;
+    std::shared_ptr<ChannelLoad> load = std::make_shared<ChannelLoad>();
     QLocalServer server;
     unsigned acceptedUid = geteuid();
 };
@@ -62,9 +108,13 @@ void CommandChannelServer::acceptConnections()
     while (QLocalSocket *socket = d->server.nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         const std::optional<unsigned> peer = CommandChannelPeer::uidOf(int(socket->socketDescriptor()));
-        if (!peer || *peer != d->acceptedUid) {
-            qWarning("### command channel: refused a connection from user %s",
-                     peer ? qPrintable(QString::number(*peer)) : "(unknown)");
+        QString refusal;
+        if (!peer || *peer != d->acceptedUid)
+            refusal = QStringLiteral(" from user %1").arg(peer ? QString::number(*peer) : QStringLiteral("(unknown)"));
+        else if (d->load->connections >= maximumConnections)
+            refusal = QStringLiteral(": %1 connections are served already").arg(maximumConnections);
+        if (!refusal.isEmpty()) {
+            Console::line(QStringLiteral("### command channel: refused a connection%1").arg(refusal));
             socket->abort();
             socket->deleteLater();
             continue;
@@ -75,38 +125,72 @@ void CommandChannelServer::acceptConnections()
 
 void CommandChannelServer::serve(QLocalSocket *socket)
 {
-    auto reader = std::make_shared<CommandChannelFrame::Reader>();
-    auto *timeout = new QTimer(socket);
-    timeout->setSingleShot(true);
-    connect(timeout, &QTimer::timeout, socket, [this, socket] { refuse(socket, QStringLiteral("no complete message in time")); });
-    timeout->start(readTimeoutMs);
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket, reader, timeout] {
-        if (!timeout->isActive())
-            return;
-        reader->append(socket->readAll());
-        std::optional<Result<PlistDictionary>> message = reader->next();
-        if (!message)
-            return;
-        timeout->stop();
-        if (!*message) {
-            refuse(socket, message->error());
-            return;
-        }
-        const Result<void> check = d->checker(message->value());
-        if (!check) {
-            refuse(socket, check.error());
-            return;
-        }
-        socket->write(CommandChannelFrame::encode({{QStringLiteral("accepted"), true}}));
-        socket->disconnectFromServer();
-        QMetaObject::invokeMethod(
-            this, [this, accepted = message->value()] { d->receiver(accepted); }, Qt::QueuedConnection);
+    auto connection = std::make_shared<Connection>();
+    connection->load = d->load;
+    ++connection->load->connections;
+    connect(socket, &QObject::destroyed, [connection] {
+        connection->release();
+        --connection->load->connections;
+    });
+    socket->setReadBufferSize(socketReadBufferSize);
+    connection->timer = new QTimer(socket);
+    connection->timer->setSingleShot(true);
+    connect(connection->timer, &QTimer::timeout, socket, [this, socket, connection] {
+        if (connection->answered)
+            socket->abort();
+        else
+            refuse(socket, *connection, QStringLiteral("no complete message in time"));
+    });
+    connection->timer->start(readTimeoutMs);
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket, connection] {
+        if (!connection->answered)
+            take(socket, *connection);
     });
 }
 
-void CommandChannelServer::refuse(QLocalSocket *socket, const QString &reason)
+void CommandChannelServer::take(QLocalSocket *socket, Connection &connection)
 {
-    qWarning("### command channel: refused a message: %s", qPrintable(reason));
-    socket->write(CommandChannelFrame::encode({{QStringLiteral("accepted"), false}, {QStringLiteral("reason"), reason}}));
+    const QByteArray bytes = socket->readAll();
+    if (connection.load->heldBytes + bytes.size() > maximumHeldBytes) {
+        refuse(socket, connection,
+               QStringLiteral("the channel holds %1 bytes of unfinished messages already").arg(connection.load->heldBytes));
+        return;
+    }
+    connection.reader.append(bytes);
+    connection.load->heldBytes += bytes.size();
+    connection.held += bytes.size();
+    std::optional<Result<PlistDictionary>> message = connection.reader.next();
+    if (!message)
+        return;
+    connection.release();
+    if (!*message) {
+        refuse(socket, connection, message->error());
+        return;
+    }
+    const Result<void> check = d->checker(message->value());
+    if (!check) {
+        refuse(socket, connection, check.error());
+        return;
+    }
+    answer(socket, connection, {{QStringLiteral("accepted"), true}});
+    QMetaObject::invokeMethod(
+        this, [this, accepted = message->value()] { d->receiver(accepted); }, Qt::QueuedConnection);
+}
+
+void CommandChannelServer::refuse(QLocalSocket *socket, Connection &connection, const QString &reason)
+{
+    const QString quoted = quotable(reason);
+    Console::line(QStringLiteral("### command channel: refused a message: %1").arg(quoted));
+    answer(socket, connection, {{QStringLiteral("accepted"), false}, {QStringLiteral("reason"), quoted}});
+}
+
+// One reply, then the connection ends; a peer that does not take its reply is cut off in time.
+void CommandChannelServer::answer(QLocalSocket *socket, Connection &connection, const PlistDictionary &reply)
+{
+    connection.answered = true;
+    connection.release();
+    connection.reader = CommandChannelFrame::Reader();
+    connection.timer->start(readTimeoutMs);
+    socket->write(CommandChannelFrame::encode(reply));
     socket->disconnectFromServer();
 }

@@ -31,8 +31,9 @@ public:
     PlistValue *find(const QString &key);
     const PlistValue *find(const QString &key) const;
     // The value at a position in key order.
-    const PlistValue &valueAt(qsizetype i) const { return values_[size_t(i)]; }
-    PlistValue &valueAt(qsizetype i) { return values_[size_t(i)]; }
+    // (Defined after PlistValue: a vector cannot be indexed while its element type is incomplete.)
+    const PlistValue &valueAt(qsizetype i) const;
+    PlistValue &valueAt(qsizetype i);
     const QString &keyAt(qsizetype i) const { return keys_[i]; }
 
     void set(const QString &key, PlistValue value);
@@ -113,3 +114,13 @@ private:
                  PlistDictionary>
         v_;
 };
+
+inline const PlistValue &PlistDictionary::valueAt(qsizetype i) const
+{
+    return values_[size_t(i)];
+}
+
+inline PlistValue &PlistDictionary::valueAt(qsizetype i)
+{
+    return values_[size_t(i)];
+}

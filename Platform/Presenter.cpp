@@ -1,7 +1,7 @@
 #include "Presenter.h"
 
 #include "MainThread.h"
-#include "QtPresenter.h"
+#include "ConsolePresenter.h"
 
 namespace {
 std::unique_ptr<Presenter> &presenterSlot()
@@ -26,7 +26,7 @@ Presenter &Presenter::instance()
 {
     std::unique_ptr<Presenter> &slot = presenterSlot();
     if (!slot)
-        slot = std::make_unique<QtPresenter>();
+        slot = ConsolePresenter::forThisPlatform();
     return *slot;
 }
 

@@ -49,7 +49,8 @@ struct SavePanelSpec {
 // The one door through which windows show alerts, sheets, modal windows, open and save panels
 // and beeps. Every call may come from any thread: it is performed on the main thread and the
 // caller waits for the answer (sheets report to their callback on the main thread). The real
-// presenter uses Qt dialogs; tests install a ScriptedPresenter.
+// presenter uses Qt dialogs (ConsolePresenter where nobody can answer them); tests install a
+// ScriptedPresenter.
 class PLATFORM_EXPORT Presenter {
 public:
     virtual ~Presenter();

@@ -1,19 +1,15 @@
 #include "PropertyList.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "BinaryPropertyListScanner.h"
+#include "XmlPropertyListScanner.h"
+
 #include <QSaveFile>
 
 #include <plist/plist.h>
 
-#include <limits>
 #include <memory>
 
 namespace {
-// Seconds between 1970-01-01 and 2001-01-01, the epoch of property-list dates.
-constexpr qint64 plistEpochOffset = 978307200;
-// Deeper nesting than this is not a file of ours and could exhaust the stack.
-constexpr int maximumDepth = 128;
 
 using PlistHandle = std::unique_ptr<std::remove_pointer_t<plist_t>, decltype(&plist_free)>;
 
@@ -22,73 +18,92 @@ QString originText(const QString &origin)
     return origin.isEmpty() ? QStringLiteral("data") : QStringLiteral("\"%1\"").arg(origin);
 }
 
-bool fromNode(plist_t node, PlistValue &out, int depth)
-{
-    if (depth > maximumDepth)
-        return false;
-    switch (plist_get_node_type(node)) {
-    case PLIST_BOOLEAN: {
-        uint8_t b = 0;
-        plist_get_bool_val(node, &b);
-        out = PlistValue(b != 0);
+// Turns the library's tree into values; a date node holds the index of its date in the scan.
+class NodeReader {
+public:
+    explicit NodeReader(const std::vector<QDateTime> &dates) : dates_(dates) {}
+
+    bool read(plist_t node, PlistValue &out, int depth) const
+    {
+        if (depth > PropertyListLimits::maximumDepth)
+            return false;
+        switch (plist_get_node_type(node)) {
+        case PLIST_BOOLEAN: {
+            uint8_t b = 0;
+            plist_get_bool_val(node, &b);
+            out = PlistValue(b != 0);
+            return true;
+        }
+        case PLIST_UINT: {
+            uint64_t u = 0;
+            plist_get_uint_val(node, &u);
+            out = PlistValue(qint64(u));
+            return true;
+        }
+        case PLIST_UID: {
+            uint64_t u = 0;
+            plist_get_uid_val(node, &u);
+            out = PlistValue(qint64(u));
+            return true;
+        }
+        case PLIST_REAL: {
+            double d = 0;
+            plist_get_real_val(node, &d);
+            out = PlistValue(d);
+            return true;
+        }
+        case PLIST_STRING:
+        case PLIST_KEY: {
+            char *s = nullptr;
+            if (plist_get_node_type(node) == PLIST_KEY)
+                plist_get_key_val(node, &s);
+            else
+                plist_get_string_val(node, &s);
+            out = PlistValue(QString::fromUtf8(s ? s : ""));
+            free(s);
+            return true;
+        }
+        case PLIST_DATA: {
+            uint64_t length = 0;
+            const char *data = plist_get_data_ptr(node, &length);
+            out = PlistValue(QByteArray(data, qsizetype(length)));
+            return true;
+        }
+        case PLIST_DATE: return readDate(node, out);
+        case PLIST_ARRAY: return readArray(node, out, depth);
+        case PLIST_DICT: return readDictionary(node, out, depth);
+        default: return false;
+        }
+    }
+
+private:
+    bool readDate(plist_t node, PlistValue &out) const
+    {
+        int32_t index = 0, usec = 0;
+        plist_get_date_val(node, &index, &usec);
+        if (index < 0 || size_t(index) >= dates_.size() || usec != 0)
+            return false;
+        out = PlistValue(dates_[size_t(index)]);
         return true;
     }
-    case PLIST_UINT: {
-        uint64_t u = 0;
-        plist_get_uint_val(node, &u);
-        out = PlistValue(qint64(u));
-        return true;
-    }
-    case PLIST_UID: {
-        uint64_t u = 0;
-        plist_get_uid_val(node, &u);
-        out = PlistValue(qint64(u));
-        return true;
-    }
-    case PLIST_REAL: {
-        double d = 0;
-        plist_get_real_val(node, &d);
-        out = PlistValue(d);
-        return true;
-    }
-    case PLIST_STRING:
-    case PLIST_KEY: {
-        char *s = nullptr;
-        if (plist_get_node_type(node) == PLIST_KEY)
-            plist_get_key_val(node, &s);
-        else
-            plist_get_string_val(node, &s);
-        out = PlistValue(QString::fromUtf8(s ? s : ""));
-        free(s);
-        return true;
-    }
-    case PLIST_DATA: {
-        uint64_t length = 0;
-        const char *data = plist_get_data_ptr(node, &length);
-        out = PlistValue(QByteArray(data, qsizetype(length)));
-        return true;
-    }
-    case PLIST_DATE: {
-        int32_t sec = 0, usec = 0;
-        plist_get_date_val(node, &sec, &usec);
-        const qint64 ms = (plistEpochOffset + sec) * 1000 + usec / 1000;
-        out = PlistValue(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC));
-        return true;
-    }
-    case PLIST_ARRAY: {
+
+    bool readArray(plist_t node, PlistValue &out, int depth) const
+    {
         PlistArray array;
         const uint32_t n = plist_array_get_size(node);
         array.reserve(n);
         for (uint32_t i = 0; i < n; ++i) {
             PlistValue item;
-            if (!fromNode(plist_array_get_item(node, i), item, depth + 1))
+            if (!read(plist_array_get_item(node, i), item, depth + 1))
                 return false;
             array.push_back(std::move(item));
         }
         out = PlistValue(std::move(array));
         return true;
     }
-    case PLIST_DICT: {
+
+    bool readDictionary(plist_t node, PlistValue &out, int depth) const
+    {
         PlistDictionary dict;
         plist_dict_iter it = nullptr;
         plist_dict_new_iter(node, &it);
@@ -101,7 +116,7 @@ bool fromNode(plist_t node, PlistValue &out, int depth)
                 break;
             }
             PlistValue item;
-            const bool ok = fromNode(value, item, depth + 1);
+            const bool ok = read(value, item, depth + 1);
             if (ok)
                 dict.set(QString::fromUtf8(key ? key : ""), std::move(item));
             free(key);
@@ -114,47 +129,60 @@ bool fromNode(plist_t node, PlistValue &out, int depth)
         out = PlistValue(std::move(dict));
         return true;
     }
-    default:
-        return false;
-    }
-}
 
-// A null value has no property-list form; it is left out of arrays and dictionaries.
-plist_t toNode(const PlistValue &value)
+    const std::vector<QDateTime> &dates_;
+};
+
+// Turns values into the library's tree. The library keeps 32-bit seconds, so each date is
+// written as its index here and put back whole into the output.
+class NodeWriter {
+public:
+    // A null value has no property-list form; it is left out of arrays and dictionaries.
+    plist_t write(const PlistValue &value)
+    {
+        switch (value.type()) {
+        case PlistValue::Type::Null: return nullptr;
+        case PlistValue::Type::String: return plist_new_string(value.toString().toUtf8().constData());
+        case PlistValue::Type::Integer: return plist_new_uint(uint64_t(value.longLongValue()));
+        case PlistValue::Type::Real: return plist_new_real(value.doubleValue());
+        case PlistValue::Type::Boolean: return plist_new_bool(value.boolValue() ? 1 : 0);
+        case PlistValue::Type::Date:
+            dates_.push_back(value.toDate());
+            return plist_new_date(int32_t(dates_.size() - 1), 0);
+        case PlistValue::Type::Data: {
+            const QByteArray data = value.toData();
+            return plist_new_data(data.constData(), uint64_t(data.size()));
+        }
+        case PlistValue::Type::Array: {
+            plist_t array = plist_new_array();
+            for (const PlistValue &item : value.toArray())
+                if (plist_t node = write(item))
+                    plist_array_append_item(array, node);
+            return array;
+        }
+        case PlistValue::Type::Dictionary: {
+            plist_t dict = plist_new_dict();
+            const PlistDictionary &d = value.toDictionary();
+            for (qsizetype i = 0; i < d.size(); ++i)
+                if (plist_t node = write(d.valueAt(i)))
+                    plist_dict_set_item(dict, d.keyAt(i).toUtf8().constData(), node);
+            return dict;
+        }
+        }
+        return nullptr;
+    }
+
+    const std::vector<QDateTime> &dates() const { return dates_; }
+
+private:
+    std::vector<QDateTime> dates_;
+};
+
+} // namespace
+
+bool PropertyList::isBinary(const QByteArray &data)
 {
-    switch (value.type()) {
-    case PlistValue::Type::Null: return nullptr;
-    case PlistValue::Type::String: return plist_new_string(value.toString().toUtf8().constData());
-    case PlistValue::Type::Integer: return plist_new_uint(uint64_t(value.longLongValue()));
-    case PlistValue::Type::Real: return plist_new_real(value.doubleValue());
-    case PlistValue::Type::Boolean: return plist_new_bool(value.boolValue() ? 1 : 0);
-    case PlistValue::Type::Date: {
-        const qint64 ms = value.toDate().toMSecsSinceEpoch() - plistEpochOffset * 1000;
-        const qint64 sec = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
-        return plist_new_date(int32_t(sec), int32_t((ms - sec * 1000) * 1000));
-    }
-    case PlistValue::Type::Data: {
-        const QByteArray data = value.toData();
-        return plist_new_data(data.constData(), uint64_t(data.size()));
-    }
-    case PlistValue::Type::Array: {
-        plist_t array = plist_new_array();
-        for (const PlistValue &item : value.toArray())
-            if (plist_t node = toNode(item))
-                plist_array_append_item(array, node);
-        return array;
-    }
-    case PlistValue::Type::Dictionary: {
-        plist_t dict = plist_new_dict();
-        const PlistDictionary &d = value.toDictionary();
-        for (qsizetype i = 0; i < d.size(); ++i)
-            if (plist_t node = toNode(d.valueAt(i)))
-                plist_dict_set_item(dict, d.keyAt(i).toUtf8().constData(), node);
-        return dict;
-    }
-    }
-    return nullptr;
-}
+    return plist_is_binary(data.constData(), uint32_t(qMin<qsizetype>(data.size(), UINT32_MAX))) != 0;
 }
 
 Result<PlistValue> PropertyList::fromData(const QByteArray &data, const QString &origin)
@@ -164,35 +192,37 @@ Result<PlistValue> PropertyList::fromData(const QByteArray &data, const QString 
         return Result<PlistValue>::failure(QStringLiteral("%1 is empty, not a property list").arg(what));
     if (data.size() > maximumFileSize)
         return Result<PlistValue>::failure(QStringLiteral("%1 is too large for a property list").arg(what));
+    // The scan comes first: the library asserts on some input and recurses without a bound.
+    const bool binary = isBinary(data);
+    const Result<PropertyListScan> scan = binary ? BinaryPropertyListScanner::scan(data) : XmlPropertyListScanner::scan(data);
+    if (!scan)
+        return Result<PlistValue>::failure(QStringLiteral("%1 is not a property list we read: it %2").arg(what, scan.error()));
     plist_t root = nullptr;
-    if (plist_is_binary(data.constData(), uint32_t(data.size())))
-        plist_from_bin(data.constData(), uint32_t(data.size()), &root);
+    const QByteArray &bytes = scan->bytes;
+    if (binary)
+        plist_from_bin(bytes.constData(), uint32_t(bytes.size()), &root);
     else
-        plist_from_xml(data.constData(), uint32_t(data.size()), &root);
+        plist_from_xml(bytes.constData(), uint32_t(bytes.size()), &root);
     if (!root)
         return Result<PlistValue>::failure(QStringLiteral("%1 is not a property list").arg(what));
     PlistHandle handle(root, &plist_free);
     PlistValue value;
-    if (!fromNode(root, value, 0))
+    if (!NodeReader(scan->dates).read(root, value, 0))
         return Result<PlistValue>::failure(QStringLiteral("%1 holds a value that cannot be read").arg(what));
     return value;
 }
 
-Result<PlistValue> PropertyList::readFile(const QString &path)
+Result<PlistValue> PropertyList::readFile(const QString &path, PlainFile::Links links)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile())
-        return Result<PlistValue>::failure(QStringLiteral("\"%1\" does not exist or is not a file").arg(path));
-    if (file.size() > maximumFileSize)
-        return Result<PlistValue>::failure(QStringLiteral("\"%1\" is too large for a property list").arg(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return Result<PlistValue>::failure(QStringLiteral("\"%1\" cannot be read: %2").arg(path, file.errorString()));
-    return fromData(file.readAll(), path);
+    const Result<QByteArray> bytes = PlainFile::readAll(path, maximumFileSize, links);
+    if (!bytes)
+        return Result<PlistValue>::failure(bytes.error());
+    return fromData(bytes.value(), path);
 }
 
-Result<PlistDictionary> PropertyList::readDictionaryFile(const QString &path)
+Result<PlistDictionary> PropertyList::readDictionaryFile(const QString &path, PlainFile::Links links)
 {
-    Result<PlistValue> value = readFile(path);
+    Result<PlistValue> value = readFile(path, links);
     if (!value)
         return Result<PlistDictionary>::failure(value.error());
     if (!value->isDictionary())
@@ -200,9 +230,9 @@ Result<PlistDictionary> PropertyList::readDictionaryFile(const QString &path)
     return value->toDictionary();
 }
 
-Result<PlistArray> PropertyList::readArrayFile(const QString &path)
+Result<PlistArray> PropertyList::readArrayFile(const QString &path, PlainFile::Links links)
 {
-    Result<PlistValue> value = readFile(path);
+    Result<PlistValue> value = readFile(path, links);
     if (!value)
         return Result<PlistArray>::failure(value.error());
     if (!value->isArray())
@@ -212,7 +242,8 @@ Result<PlistArray> PropertyList::readArrayFile(const QString &path)
 
 QByteArray PropertyList::toData(const PlistValue &value, Format format)
 {
-    plist_t root = toNode(value);
+    NodeWriter writer;
+    plist_t root = writer.write(value);
     if (!root)
         return QByteArray();
     PlistHandle handle(root, &plist_free);
@@ -224,7 +255,10 @@ QByteArray PropertyList::toData(const PlistValue &value, Format format)
         plist_to_xml(root, &bytes, &length);
     QByteArray data(bytes, qsizetype(length));
     free(bytes);
-    return data;
+    if (writer.dates().empty())
+        return data;
+    return format == Format::Binary ? BinaryPropertyListScanner::restoreDates(data, writer.dates())
+                                    : XmlPropertyListScanner::restoreDates(data, writer.dates());
 }
 
 Result<void> PropertyList::writeFile(const QString &path, const PlistValue &value, Format format)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PlainFile.h"
 #include "PlatformExport.h"
 #include "PlistValue.h"
 #include "Result.h"
@@ -14,10 +15,16 @@ public:
     // Stored property lists are small; anything larger is refused as not one of ours.
     static constexpr qint64 maximumFileSize = 64 * 1024 * 1024;
 
+    // Bytes that could make the library assert or recurse without bound (a NUL character in a
+    // string, nesting deeper than PropertyListLimits allows) are refused before it sees them.
+    // Dates are read and written whole, any year.
     static Result<PlistValue> fromData(const QByteArray &data, const QString &origin = QString());
-    static Result<PlistValue> readFile(const QString &path);
-    static Result<PlistDictionary> readDictionaryFile(const QString &path);
-    static Result<PlistArray> readArrayFile(const QString &path);
+    static bool isBinary(const QByteArray &data);
+    // The file is opened as PlainFile opens it: resources and documents may be links.
+    static Result<PlistValue> readFile(const QString &path, PlainFile::Links links = PlainFile::Links::Follow);
+    static Result<PlistDictionary> readDictionaryFile(const QString &path,
+                                                      PlainFile::Links links = PlainFile::Links::Follow);
+    static Result<PlistArray> readArrayFile(const QString &path, PlainFile::Links links = PlainFile::Links::Follow);
 
     static QByteArray toData(const PlistValue &value, Format format = Format::Xml);
     // Writes atomically: a temporary file in the same folder, then a rename. On failure the old

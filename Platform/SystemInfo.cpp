@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <cerrno>
+#include <vector>
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -38,7 +41,20 @@ int SystemInfo::countProcessesWithSignature(const QString &) const { return 0; }
 
 QString SystemInfo::userName() const
 {
-    if (const passwd *pw = ::getpwuid(::geteuid()); pw && pw->pw_name)
-        return QString::fromLocal8Bit(pw->pw_name);
-    return QString::fromLocal8Bit(qgetenv("USER"));
+    // Looked up once: the process's user does not change, and every job ticket asks. The
+    // reentrant lookup, as job threads may ask first.
+    static const QString name = [] {
+        const long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+        std::vector<char> buffer(suggested > 0 ? std::size_t(suggested) : 1024);
+        passwd entry{};
+        passwd *found = nullptr;
+        int error = 0;
+        while ((error = ::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found)) == ERANGE
+               && buffer.size() < (1u << 20))
+            buffer.resize(buffer.size() * 2);
+        if (error == 0 && found && found->pw_name)
+            return QString::fromLocal8Bit(found->pw_name);
+        return QString::fromLocal8Bit(qgetenv("USER"));
+    }();
+    return name;
 }

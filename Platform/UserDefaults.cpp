@@ -101,7 +101,8 @@ Result<void> UserDefaults::reload()
     PlistDictionary read;
     Result<void> outcome;
     if (QFileInfo::exists(filePath())) {
-        Result<PlistDictionary> file = PropertyList::readDictionaryFile(filePath());
+        // The program writes this file itself: a link or a pipe in its place is not read.
+        Result<PlistDictionary> file = PropertyList::readDictionaryFile(filePath(), PlainFile::Links::Refuse);
         if (file) {
             read = file.value();
         } else {

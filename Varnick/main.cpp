@@ -3,10 +3,11 @@
 #include "ApplicationCollaborators.h"
 #include "Bundle.h"
 #include "CommandChannelServer.h"
+#include "Console.h"
 #include "ConsoleSettingsWindow.h"
 #include "NotificationQueue.h"
 #include "PendingCollaborators.h"
-#include "QtPresenter.h"
+#include "ConsolePresenter.h"
 #include "SingleInstance.h"
 #include "UserDefaults.h"
 #include "VarnickApplication.h"
@@ -64,7 +65,8 @@ int runInstance(SingleInstance &instance, const VarnickRequest &request, int &to
 {
     QApplication application(toolkitArgc, argv);
     application.setQuitOnLastWindowClosed(false);
-    Presenter::install(std::make_unique<QtPresenter>());
+    // Where nobody can answer an alert (no display), it is written to the console and answered.
+    Presenter::install(ConsolePresenter::forThisPlatform());
 
     PendingCollaborators pending(Bundle::mainBundle());
     ApplicationCollaborators built;
@@ -82,7 +84,7 @@ int runInstance(SingleInstance &instance, const VarnickRequest &request, int &to
                      Qt::QueuedConnection);
     const Result<void> listening = instance.listen(server);
     if (!listening)
-        std::fprintf(stderr, "### later starts cannot reach this instance: %s\n", qPrintable(listening.error()));
+        Console::line(QStringLiteral("### later starts cannot reach this instance: %1").arg(listening.error()));
 
     // A "drop files" command that starts the instance arrives once launching has finished.
     const bool isDropCommand = request.kind() == VarnickRequest::Kind::DropFiles;

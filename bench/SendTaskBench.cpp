@@ -29,7 +29,7 @@
 namespace {
 
 constexpr qint64 documentSize = qint64(1) << 30;
-const QString printer = QStringLiteral("VN-Press1");
+const QString printer = QStringLiteral("PX100-Press1");
 
 double sendWithCurl(const QString &path, const PrintServerProcess &server, bool *ok)
 {

@@ -10,6 +10,7 @@ packages=(
   libplist-dev libcups2-dev libxml2-dev libcurl4-openssl-dev libsecret-1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   dbus gnome-keyring
+  clang libclang-rt-14-dev ccache
 )
 
 missing=()

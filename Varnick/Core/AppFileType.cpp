@@ -2,10 +2,10 @@
 
 #include "Bundle.h"
 #include "Directory.h"
+#include "PlainFile.h"
 #include "PropertyList.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <array>
 #include <cstdio>
@@ -108,15 +108,14 @@ void AppFileType::loadFileTypePlugIns()
 
 int AppFileType::fileTypeFromPath(const QString &path) const
 {
-    // Only a regular file is opened: a pipe or device could block or never end.
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() == 0 || _fileTypeInfoArray.empty())
+    if (_fileTypeInfoArray.empty())
         return 0;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A document the user chose may be a link to one; a pipe or device swapped in under the
+    // path could block or never end, so the type is taken from the open descriptor.
+    const Result<std::unique_ptr<QFile>> file = PlainFile::openForReading(path, PlainFile::Links::Follow);
+    if (!file)
         return 0;
-    const QByteArray head = file.read(headSize);
-    file.close();
+    const QByteArray head = file.value()->read(headSize);
     if (head.isEmpty())
         return 0;
     for (const FileTypeInfo &entry : _fileTypeInfoArray) {

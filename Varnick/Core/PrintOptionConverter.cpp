@@ -114,12 +114,17 @@ std::optional<PlistDictionary> PrintOptionConverter::convertTable() const
         consoleLine(QStringLiteral("##### convert table \"%1\" not found").arg(name));
         return std::nullopt;
     }
+    std::lock_guard lock(tableMutex_);
+    if (table_ && path == tablePath_)
+        return table_;
     Result<PlistDictionary> table = PropertyList::readDictionaryFile(path);
     if (!table) {
         consoleLine(QStringLiteral("##### fail to read convert table (%1)").arg(table.error()));
         return std::nullopt;
     }
-    return std::move(table).value();
+    tablePath_ = path;
+    table_ = std::move(table).value();
+    return table_;
 }
 
 PlistDictionary PrintOptionConverter::toInputMgrFormat(const PrintOptions &ppdFormat) const

@@ -3,10 +3,12 @@
 #include "PrintOptions.h"
 
 #include "PlistValue.h"
+#include "Result.h"
 
 #include <QString>
 
 #include <functional>
+#include <mutex>
 #include <optional>
 
 class Bundle;
@@ -23,9 +25,10 @@ class Bundle;
 // tag values turned back into PPD values). Entries are taken in the file's order: when several
 // name the same tag, the first one wins on the way back.
 //
-// The converter keeps no state of its own: every conversion reads the table afresh, so a product
-// table replaced on disk takes effect at once. A table that is missing or unreadable makes every
-// conversion answer an empty dictionary, with a console line saying why.
+// The converter reads a table once and keeps it (a product's table is part of its installed
+// resources); a table of another name is read when it is first asked for. A table that is
+// missing or unreadable makes every conversion answer an empty dictionary, with a console line
+// saying why. Conversions are safe from any thread.
 class PrintOptionConverter {
 public:
     // Answers the resource name of the product's convert table (without ".plist").
@@ -48,8 +51,93 @@ public:
     // table's `tagValue` as stored); keywords without an entry, and values that map to nothing,
     // are dropped.
     PlistDictionary toInputMgrFormat(const PrintOptions &ppdFormat) const;
-    // The table, read now; nothing when it is missing or unreadable.
+    // The table; nothing when it is missing or unreadable.
     std::optional<PlistDictionary> convertTable() const;
+
+    // ---- Canonical and internal option values (class operations) ----
+    //
+    // The settings controls work with internal keywords and values: joined keywords that one
+    // popup sets at once ("Punch_PunchHoles"), lengths in millimetres, decimal commas in some
+    // languages, plain passwords, separate check boxes for bit sets. What is stored and sent is
+    // canonical: one keyword per printer feature, lengths in Cep (1/14400 inch), encoded job
+    // passwords, imposition as layout and finished-sheet keywords. Every operation rewrites the
+    // options in place; a rule whose keyword is absent does nothing, and a value that is not a
+    // number counts as 0 in the numeric rules. Main thread only.
+
+    // The message key of a job password that could not be encoded.
+    static const QString passwordEncodeFailureKey;  // "msgPasswordEncodeError"
+
+    // What a job password that cannot be encoded does to the canonical conversion.
+    enum class PasswordFailure {
+        // For a job or for stored settings: the conversion fails with the localized text of
+        // passwordEncodeFailureKey, and nothing may be sent (a job with an empty password would
+        // be taken by the server as an unsecured one).
+        FailConversion,
+        // For comparing the current settings with a favorite: no failure.
+        LeaveOut,
+    };
+
+    // Internal -> canonical. convertCustomFlg enables the passwords, paper-size, form-position
+    // and print-position rules. A password that cannot be encoded is removed from the options in
+    // either case; only FailConversion makes that a failure.
+    static Result<void> convertToCanonicalPpdKeyword(PrintOptions &options, bool convertCustomFlg,
+                                                     PasswordFailure onPasswordFailure = PasswordFailure::FailConversion);
+    // Canonical -> internal. A password that cannot be decoded is removed, without a failure: the
+    // window then shows it empty.
+    static void convertToInternalPpdKeyword(PrintOptions &options);
+
+    // The overlay-object numbers ("SpTonerOverlayObjectFront", "...Back") and their check boxes
+    // (Photo 48, Text 3, Drawing 12).
+    static void convertToInternalSpecifiedObject(PrintOptions &options);
+    static void convertToCanonicalSpecifiedObject(PrintOptions &options);
+    // `Magnification`: percent with one decimal <-> tenths of a percent.
+    static void convertToInternalMagnification(PrintOptions &options);
+    static void convertToCanonicalMagnification(PrintOptions &options);
+    // "GraphicsTreatmentEx" <-> "GraphicsTreatmentBase" and "GraphicsTreatmentMode".
+    static void convertToInternalGraphicsTreatmentEx(PrintOptions &options);
+    static void convertToCanonicalGraphicsTreatmentEx(PrintOptions &options);
+    // "Fitting" -> the fitting keyword of the imposition mode, and back.
+    static void setupScaleToFitValue(PrintOptions &options);
+    static void saveScaleToFitValue(PrintOptions &options);
+
+    // Imposition.
+    struct PaperSize {
+        int typeNum;
+        int height;  // Cep; for a LEF type the short side
+        int width;   // Cep
+    };
+    // The sheet-size keywords from the paper keywords.
+    static void convertImpositionSheetSize(PrintOptions &options);
+    // The fixed table of the "ChgPrintPaperSizeType" values; nothing for any other type
+    // ("Custom", "NoChange").
+    static std::optional<PaperSize> getCepSizeFromPaperSizeType(const QString &paperSizeType);
+    // The fixed values of the joined imposition modes "Nup" and "Booklet".
+    static void restoreDefaultSettigImposition(PrintOptions &options, const QString &impositionMode);
+    // "Landscape" for the paper types whose finished sheet lies on its long side, else "Portrait".
+    static QString getImpositionFinishedSheetDirection(const QString &paperSizeType);
+    static void convertToInternalImpositionKeyword(PrintOptions &options);
+    static void convertToCanonicalImpositionKeyword(PrintOptions &options);
+
+    // Joined keywords: the name is the members joined by "_", the value their values likewise.
+    // A join stops without change at an absent or empty member; a split whose value does not
+    // have one part per member changes nothing.
+    static void joinKeyword(PrintOptions &options, const QString &joinedMainKeyword);
+    static void splitKeyword(PrintOptions &options, const QString &joinedMainKeyword);
+    // Exchanges the two values when both are present.
+    static void swapKeywordValue(PrintOptions &options, const QString &key1, const QString &key2);
+    // Renumbers the creases from the other end and measures their positions from the other edge
+    // of "ChgPrintPaperSizeLength" (Cep); its own inverse for positions within the length.
+    static void swapCreaseKeyword(PrintOptions &options);
+
+    // Units. Through Cep and the print-position offset: double precision, written with "%f"
+    // and rounded as that exact decimal, halves away from zero. Integer results saturate at the
+    // 32-bit range instead of overflowing.
+    static QString convertZOVAToMag(const QString &offset);  // tenths of a percent from 100 -> percent, "%.1f"
+    static QString convertMagToZOVA(const QString &percent); // percent -> tenths from 100, "%d"
+    static QString convertCepToMm(const QString &cep);       // -> millimetres, "%.2f"
+    static QString convertMmToCep(const QString &mm);        // -> Cep, "%d"
+    // YES when there is no "MediaTypeWeightValue" (the name says the opposite; callers rely on it).
+    static bool mediaTypeWeightValueExist(const PrintOptions &options);
 
 private:
     static std::optional<QString> _optionKeyword(const PlistDictionary &entry, const PlistValue &tagValue);
@@ -62,4 +150,8 @@ private:
 
     const Bundle &bundle_;
     TableNameSource tableName_;
+    // The table last read, by its path.
+    mutable std::mutex tableMutex_;
+    mutable QString tablePath_;
+    mutable std::optional<PlistDictionary> table_;
 };

@@ -16,8 +16,10 @@ CommandChannelClient::Outcome SingleInstance::forward(const PlistDictionary &mes
 {
     using Kind = CommandChannelClient::Outcome::Kind;
     const Result<QString> socketPath = CommandChannelFolder::socketPath(channelName_);
-    if (!socketPath)
+    if (!socketPath) {
+        channelProblem_ = socketPath.error();
         return {Kind::NoListener, socketPath.error()};
+    }
     socketPath_ = socketPath.value();
     lock_ = std::make_unique<QLockFile>(socketPath_ + QStringLiteral(".lock"));
     if (!lock_->tryLock(lockTimeoutMs))
@@ -28,7 +30,9 @@ CommandChannelClient::Outcome SingleInstance::forward(const PlistDictionary &mes
 Result<void> SingleInstance::listen(CommandChannelServer &server)
 {
     if (socketPath_.isEmpty() || !lock_ || !lock_->isLocked())
-        return Result<void>::failure(QStringLiteral("no command channel for %1").arg(channelName_));
+        return Result<void>::failure(channelProblem_.isEmpty()
+                                         ? QStringLiteral("no command channel for %1").arg(channelName_)
+                                         : QStringLiteral("no command channel for %1: %2").arg(channelName_, channelProblem_));
     const Result<void> listening = server.listen(socketPath_);
     lock_->unlock();
     return listening;

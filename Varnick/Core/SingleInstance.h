@@ -26,11 +26,13 @@ public:
     // the lock is then held until `listen` (or the end of this object). A channel folder that
     // cannot be used gives NoListener with the reason, and no channel.
     CommandChannelClient::Outcome forward(const PlistDictionary &message);
-    // Listens for the requests of later starts, then lets them in.
+    // Listens for the requests of later starts, then lets them in. Without a channel, the
+    // failure says why (the folder's reason, when the folder was refused).
     Result<void> listen(CommandChannelServer &server);
 
 private:
     QString channelName_;
+    QString channelProblem_;
     QString socketPath_;
     std::unique_ptr<QLockFile> lock_;
 };

@@ -152,7 +152,7 @@ void VarnickAppDelegate::applicationDidFinishLaunching()
 {
     if (!_filePathList.isEmpty())
         _isAutoQuit = true;
-    const auto step = [this](const std::function<void()> &work) {
+    const auto step = [](const std::function<void()> &work) {
         try {
             work();
         } catch (const Failure &failure) {

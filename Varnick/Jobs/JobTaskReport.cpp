@@ -3,7 +3,6 @@
 #include "TaskController.h"
 #include "TaskObject.h"
 
-#include "AlertUtil.h"
 #include "RLLocalizedString.h"
 #include "StringUtil.h"
 
@@ -40,9 +39,9 @@ void JobTaskReport::announceJob(TaskObject &task, TaskController &controller, co
 void JobTaskReport::reportFailure(TaskController &controller, const std::exception &failure)
 {
     if (const auto *known = dynamic_cast<const Failure *>(&failure))
-        ExceptionAlert(*known);
+        controller.showFailure(*known);
     else
-        ExceptionAlert(Failure(QStringLiteral("Exception"), QString::fromLocal8Bit(failure.what())));
+        controller.showFailure(Failure(QStringLiteral("Exception"), QString::fromLocal8Bit(failure.what())));
     controller.notifyJobState(TaskController::JobFailed);
 }
 

@@ -19,7 +19,8 @@ public:
     // The first step: state 1, the document's caption, the other captions empty, the bar at 0 of
     // the maximum, indeterminate and animated.
     static void announceJob(TaskObject &task, TaskController &controller, const QString &srcFilePath, double maximum);
-    // The failure in an alert (the worker waits until it is answered), then state 3.
+    // The failure in an alert, shown by the controller on the main thread without the worker
+    // waiting for it, then state 3.
     static void reportFailure(TaskController &controller, const std::exception &failure);
 
     // The bar at the offset and caption 2, when the interval has passed or for the last chunk.

@@ -4,11 +4,13 @@
 #include "ui_Progress.h"
 
 #include "Bundle.h"
+#include "Failure.h"
 #include "Presenter.h"
 #include "UserDefaults.h"
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -16,11 +18,51 @@
 
 namespace {
 
-// Pause between the end of one job and the next step of the run.
-constexpr int betweenJobsMs = 100;
+// Pause between the end of one job and the next step of the run. No fixed time: the steps are
+// still queued to the event loop, after every report the task sent before its end, but a run of
+// many small documents is not held up by a tenth of a second twice per document.
+constexpr int betweenJobsMs = 0;
 // The progress bar works in steps of this many parts of its maximum.
 constexpr int barResolution = 10000;
 const QString frameKey = QStringLiteral("NSWindow Frame ProgressWindow");
+
+// Redraws of the progress window at most this often: a run of small documents changes its
+// captions and bar many times a millisecond, and drawing each state cost more than sending the
+// document. The texts and the bar take every value at once; only the drawing waits.
+constexpr int redrawIntervalMs = 40;
+
+// Holds back the window's redraws that come sooner than the interval after the last one, and
+// asks for one redraw when the interval is over.
+class RedrawThrottle : public QObject {
+public:
+    explicit RedrawThrottle(QWidget *window) : QObject(window), window_(window)
+    {
+        pending_.setSingleShot(true);
+        connect(&pending_, &QTimer::timeout, this, [this] { window_->update(); });
+        window->installEventFilter(this);
+        sinceLast_.start();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != window_ || event->type() != QEvent::UpdateRequest)
+            return false;
+        const qint64 waited = sinceLast_.elapsed();
+        if (waited < redrawIntervalMs) {
+            if (!pending_.isActive())
+                pending_.start(int(redrawIntervalMs - waited));
+            return true;
+        }
+        sinceLast_.restart();
+        return false;
+    }
+
+private:
+    QWidget *window_;
+    QTimer pending_;
+    QElapsedTimer sinceLast_;
+};
 
 QString localized(const QString &key)
 {
@@ -64,6 +106,7 @@ QWidget *ProgressWinController::window()
         _window = std::make_unique<QWidget>();
         _ui = std::make_unique<Ui::ProgressWindow>();
         _ui->setupUi(_window.get());
+        new RedrawThrottle(_window.get());
         windowDidLoad();
     }
     return _window.get();
@@ -226,6 +269,16 @@ void ProgressWinController::setServer(std::shared_ptr<TaskMethods> task, int tag
     _task = std::move(task);
     _task->setJob(_jobList.front());
     _task->start();
+}
+
+void ProgressWinController::showFailure(const Failure &failure)
+{
+    if (_holdWhileAsking([this, failure] { showFailure(failure); }))
+        return;
+    ++_openQuestions;
+    TaskController::showFailure(failure);
+    --_openQuestions;
+    _releaseHeldReports();
 }
 
 int ProgressWinController::showAlertAndCancelIfNeed(const QString &messageKey)

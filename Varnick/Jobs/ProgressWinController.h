@@ -60,6 +60,8 @@ public:
     void setCaption(const QString &caption, int slot) override;
     void notifyJobState(int state) override;
     void setServer(std::shared_ptr<TaskMethods> task, int tag) override;
+    // Reports that arrive while the alert is open wait until it is answered.
+    void showFailure(const Failure &failure) override;
 
     // Pauses the running task and asks whether to abort it, with the localized text of the key;
     // Abort (or an alert that failed) cancels the task that was asked about. The task resumes in

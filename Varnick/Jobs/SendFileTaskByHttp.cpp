@@ -5,11 +5,13 @@
 #include "taskInfo.h"
 
 #include "DestinationInfo.h"
+#include "HttpTransferAbort.h"
 #include "RLLocalizedString.h"
 #include "StringUtil.h"
 
 #include "CodePageConverter.h"
 #include "Failure.h"
+#include "PlainFile.h"
 #include "SystemInfo.h"
 
 #include <QFileInfo>
@@ -31,7 +33,7 @@ JobTaskReport progressReport("strSentBytesSuffix", SendFileTaskByHttp::captionIn
 } // namespace
 
 SendFileTaskByHttp::SendFileTaskByHttp(TaskController *parent, int tag)
-    : TaskObject(parent, tag)
+    : TaskObject(parent, tag), _abort(std::make_shared<HttpTransferAbort>())
 {
 }
 
@@ -47,14 +49,35 @@ SendFileTaskByHttp::~SendFileTaskByHttp() = default;
 std::optional<HttpReply> SendFileTaskByHttp::sendRequest(const QString &command, qint32 *errType)
 {
     std::lock_guard lock(_lock);
-    return Cmd::sendRequest(command, _cgiUrl.value_or(QUrl()), &_jobInfo->destination(), errType);
+    return Cmd::sendRequest(command, _cgiUrl.value_or(QUrl()), &_jobInfo->destination(), errType, exchangeControl());
 }
 
 std::optional<HttpReply> SendFileTaskByHttp::sendRequestByData(HttpBody body)
 {
     std::lock_guard lock(_lock);
     qint32 flag = 0;
-    return Cmd::sendRequestByData(std::move(body), _cgiUrl.value_or(QUrl()), &_jobInfo->destination(), &flag);
+    return Cmd::sendRequestByData(std::move(body), _cgiUrl.value_or(QUrl()), &_jobInfo->destination(), &flag,
+                                  exchangeControl());
+}
+
+HttpExchangeControl SendFileTaskByHttp::exchangeControl(std::optional<KWHTTPRequest::TimeLimits> limits) const
+{
+    return {_abort, limits};
+}
+
+bool SendFileTaskByHttp::isInterrupted() const
+{
+    return _abort->isRaised();
+}
+
+void SendFileTaskByHttp::interruptWork()
+{
+    _abort->interrupt();
+}
+
+void SendFileTaskByHttp::abandonWork()
+{
+    _abort->close();
 }
 
 void SendFileTaskByHttp::handleError(const std::optional<HttpReply> &reply, qint32 errType)
@@ -88,9 +111,13 @@ int SendFileTaskByHttp::replyInteger(const HttpReply &reply, const QString &key,
 void SendFileTaskByHttp::doCancel()
 {
     _isCanceled = true;
+    // The interrupt that preceded this cancel has ended its transfer; the cancel's own request
+    // is to go out.
+    _abort->clearInterrupt();
     // A session that the server may hold open (the ticket sent, segments under way, or all of
-    // them sent before "VN_END") is closed on the server as well.
-    if (_phase >= 3 && _phase <= 5)
+    // them sent before "VN_END") is closed on the server as well; once "VN_END" has gone out the
+    // server may have taken the job, and nothing may drop it.
+    if (_phase >= 3 && _phase <= 5 && !_endSent)
         _cancelJob();
     if (_phase < 6)
         _phase = 6;
@@ -103,18 +130,26 @@ void SendFileTaskByHttp::doSetJob(std::shared_ptr<const taskInfo> job)
 
 void SendFileTaskByHttp::doCalculationStep()
 {
+    // An interrupted step waits for the cancel that follows the interrupt: nothing more goes out
+    // until it has been taken.
+    if (isInterrupted() && _phase >= 1 && _phase <= 5)
+        return;
     try {
         runStep();
     } catch (const std::exception &failure) {
-        failJob(failure);
+        // A transfer ended by a cancel or by quitting is no failure of the job.
+        if (!isInterrupted())
+            failJob(failure);
     }
 }
 
 void SendFileTaskByHttp::failJob(const std::exception &failure)
 {
-    if (_sessionOpen)
-        _cancelJob();
+    // The alert first: it is shown on the main thread while the worker goes on, so that the
+    // cancel below cannot hold it back.
     JobTaskReport::reportFailure(*parent(), failure);
+    if (_sessionOpen && !_endSent)
+        _cancelJob();
     if (_phase < 6)
         _phase = 6;
 }
@@ -172,7 +207,8 @@ void SendFileTaskByHttp::_jobStart()
     _setStatusCaption(QStringLiteral("strJobStart"));
     const QString path = _jobInfo->srcFilePath();
     _srcFile.setFileName(path);
-    if (!QFileInfo(path).isFile() || !_srcFile.open(QIODevice::ReadOnly))
+    // A document the user chose may be a link to one; a pipe swapped in must not hold the task.
+    if (!PlainFile::openForReading(_srcFile, PlainFile::Links::Follow))
         throw Failure(QStringLiteral("File not found"),
                       fillPlaceholders(RLLocalizedString(QStringLiteral("msgFileNotFound")), {path}));
     parent()->setCaption(fillPlaceholders(RLLocalizedString(QStringLiteral("strProgressWinTitleSuffix")),
@@ -246,6 +282,7 @@ bool SendFileTaskByHttp::_sendSegment()
 void SendFileTaskByHttp::_sendEndCmd()
 {
     _setStatusCaption(QStringLiteral("strAttemptQuitJob"));
+    _endSent = true;
     handleError(sendRequest(Cmd::endCommand(_session), nullptr), 0);
     _sessionOpen = false;
 }
@@ -258,8 +295,13 @@ void SendFileTaskByHttp::_jobEnd()
 
 void SendFileTaskByHttp::_cancelJob()
 {
-    // Best effort: the reply is not examined.
-    sendRequest(Cmd::cancelCommand(_session), nullptr);
+    // Best effort: the reply is not examined, and a hung server holds up the job's end only
+    // briefly.
+    const KWHTTPRequest::TimeLimits shared = KWHTTPRequest::timeLimits();
+    const KWHTTPRequest::TimeLimits limits{std::min(shared.partialReply, cancelLimit), std::min(shared.noReply, cancelLimit)};
+    std::lock_guard lock(_lock);
+    Cmd::sendRequest(Cmd::cancelCommand(_session), _cgiUrl.value_or(QUrl()), &_jobInfo->destination(), nullptr,
+                     exchangeControl(limits));
     _sessionOpen = false;
 }
 

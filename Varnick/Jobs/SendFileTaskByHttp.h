@@ -7,6 +7,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -21,15 +22,19 @@ class taskInfo;
 // with the segment or the document.
 //
 // Runs entirely on its job's worker thread under the step engine of TaskObject; reports captions,
-// progress and the job state to the controller. A failure is shown in an alert and ends the job
-// with state 3; once the server has opened a session, a failure sends "VN_CANCEL" so that the
-// session does not stay open. Cancel sends "VN_CANCEL" and never "VN_END".
+// progress and the job state to the controller. A failure is shown in an alert (the worker does
+// not wait for it) and ends the job with state 3; once the server has opened a session, a failure
+// sends "VN_CANCEL", within a short limit of its own, so that the session does not stay open --
+// unless "VN_END" has gone out: the server may have taken the job. Cancel sends "VN_CANCEL" and
+// never "VN_END"; it ends a transfer in progress at once (interruptWork).
 class SendFileTaskByHttp : public TaskObject {
 public:
     static constexpr qint64 segmentSize = 0x1400000;   // 20,971,520 bytes
     static constexpr double initialMaximum = 101;
     // Progress captions at most this often (seconds), shared by every HTTP task.
     static constexpr double captionInterval = 1.0;
+    // The best-effort "VN_CANCEL" waits at most this long for its reply.
+    static constexpr std::chrono::milliseconds cancelLimit{2000};
 
     SendFileTaskByHttp(TaskController *parent, int tag);
     // What the job queue needs to start this task for a job.
@@ -52,10 +57,15 @@ protected:
     void doCancel() override;
     void doCalculationStep() override;
     void doSetJob(std::shared_ptr<const taskInfo> job) override;
+    void interruptWork() override;
+    void abandonWork() override;
 
 private:
     void runStep();
     void failJob(const std::exception &failure);
+    // Whether a transfer has been, or would be, ended by an interrupt or abandonment.
+    bool isInterrupted() const;
+    HttpExchangeControl exchangeControl(std::optional<KWHTTPRequest::TimeLimits> limits = std::nullopt) const;
 
     void _jobEnd();
     void _sendEndCmd();
@@ -75,6 +85,8 @@ private:
     std::optional<QUrl> _cgiUrl;
     qint32 _session = -1;
     bool _sessionOpen = false;
+    bool _endSent = false;
+    const std::shared_ptr<HttpTransferAbort> _abort;
     int _phase = 0;
     bool _isCanceled = false;
 };

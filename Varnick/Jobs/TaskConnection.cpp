@@ -23,6 +23,8 @@ TaskConnection::TaskConnection(TaskController *controller, int tag, TaskObject::
 TaskConnection::~TaskConnection()
 {
     toController_->close();
+    // The join below must not wait for a transfer to end by itself.
+    toTask_->callNow([](TaskObject &task) { task.abandonWork(); });
     thread_->quit();
     thread_->wait();
 }

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class Failure;
 class TaskMethods;
 
 // What a job's task reports to its controller (the job queue). Every operation is one-way: the
@@ -31,6 +32,10 @@ public:
     // The caption is passed by copy: the task may change or drop its text at once.
     virtual void setCaption(const QString &caption, int slot) = 0;
     virtual void notifyJobState(int state) = 0;
+    // The task's failure, to be shown to the user; the task goes on at once, it does not wait
+    // for the alert (a worker waiting for the main thread could block the main thread's wait for
+    // the worker). The base shows it with ExceptionAlert.
+    virtual void showFailure(const Failure &failure);
     // The task announces itself: the controller keeps the proxy to drive it.
     virtual void setServer(std::shared_ptr<TaskMethods> task, int tag) = 0;
 };

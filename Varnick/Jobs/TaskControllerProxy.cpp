@@ -2,6 +2,8 @@
 
 #include "TaskMethods.h"
 
+#include "Failure.h"
+
 TaskControllerProxy::TaskControllerProxy(std::shared_ptr<TaskPort<TaskController>> port)
     : port_(std::move(port))
 {
@@ -40,4 +42,9 @@ void TaskControllerProxy::notifyJobState(int state)
 void TaskControllerProxy::setServer(std::shared_ptr<TaskMethods> task, int tag)
 {
     port_->post([task = std::move(task), tag](TaskController &controller) { controller.setServer(task, tag); });
+}
+
+void TaskControllerProxy::showFailure(const Failure &failure)
+{
+    port_->post([failure](TaskController &controller) { controller.showFailure(failure); });
 }

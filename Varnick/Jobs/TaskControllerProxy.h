@@ -16,6 +16,7 @@ public:
     void setProgress(double value) override;
     void setCaption(const QString &caption, int slot) override;
     void notifyJobState(int state) override;
+    void showFailure(const Failure &failure) override;
     void setServer(std::shared_ptr<TaskMethods> task, int tag) override;
 
 private:

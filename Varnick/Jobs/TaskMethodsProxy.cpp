@@ -13,6 +13,8 @@ void TaskMethodsProxy::exitThread()
 
 void TaskMethodsProxy::cancel()
 {
+    // A step blocked in a transfer would take the cancel only when the transfer ends.
+    port_->callNow([](TaskObject &task) { task.interruptWork(); });
     port_->post([](TaskObject &task) { task.cancel(); });
 }
 

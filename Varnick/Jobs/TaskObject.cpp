@@ -111,6 +111,14 @@ void TaskObject::setConnection(std::shared_ptr<TaskPort<TaskObject>> connection)
     mConnection = std::move(connection);
 }
 
+void TaskObject::interruptWork()
+{
+}
+
+void TaskObject::abandonWork()
+{
+}
+
 void TaskObject::doCancel()
 {
 }

@@ -61,6 +61,14 @@ public:
     void setMaxProgress(double maximum);
     double curProgress() const { return mCurProgress; }
     double maxProgress() const { return mMaxProgress; }
+    // Called from the controller's thread, not the worker's, and so must be thread-safe: a
+    // cancel is on its way, and a step blocked in a transfer is to end now rather than when the
+    // transfer would (the cancel itself then runs on the worker). The base does nothing.
+    virtual void interruptWork();
+    // Called from the controller's thread when the worker is to end at once (the application
+    // quits): every wait of the task, now and later, ends. Thread-safe. The base does nothing.
+    virtual void abandonWork();
+
     // The port the task receives its messages through; exitThread closes it.
     void setConnection(std::shared_ptr<TaskPort<TaskObject>> connection);
     int tag() const { return mTag; }

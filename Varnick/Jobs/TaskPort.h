@@ -33,6 +33,18 @@ public:
         return receiver_ != nullptr;
     }
 
+    // Runs the call on the receiver at once, on the calling thread, unless the port is closed;
+    // the receiver cannot go meanwhile. Only for the receiver's operations that are safe from
+    // any thread. Answers NO when the port is closed.
+    bool callNow(const std::function<void(Receiver &)> &call) const
+    {
+        std::lock_guard lock(mutex_);
+        if (!receiver_)
+            return false;
+        call(*receiver_);
+        return true;
+    }
+
     // Answers NO when the port is closed and the message was dropped.
     bool post(std::function<void(Receiver &)> message) const
     {

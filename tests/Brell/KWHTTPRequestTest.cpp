@@ -1,13 +1,18 @@
 #include "KWHTTPRequest.h"
 
 #include "DestinationInfo.h"
+#include "HttpTransferAbort.h"
 #include "ScriptedHttpPeer.h"
+#include "UnacceptingListener.h"
 #include "VarnickHttpCmdExtensionMethods.h"
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QElapsedTimer>
+
+#include <functional>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -35,14 +40,27 @@ protected:
     {
         return QUrl(QStringLiteral("http://127.0.0.1:%1/cgi-bin/varnick.exe").arg(peer.port()));
     }
-    static std::unique_ptr<KWHTTPRequest> opened(const QUrl &url, const QByteArray &body = "X_PROTOCOL=140&")
+    static std::unique_ptr<KWHTTPRequest> opened(const QUrl &url, const QByteArray &body = "X_PROTOCOL=140&",
+                                                 std::optional<KWHTTPRequest::TimeLimits> ownLimits = std::nullopt)
     {
         auto request = KWHTTPRequest::request(QStringLiteral("POST"), url);
+        if (ownLimits)
+            request->setOwnTimeLimits(*ownLimits);
         request->setBody(body);
         Cmd::_setVoskHeader(*request, quint32(body.size()));
         request->createStream();
         EXPECT_TRUE(request->openStream());
         return request;
+    }
+    // Reads the reply of a request that gets none: a time-out. Answers how long it took.
+    static qint64 msUntilTimeOut(KWHTTPRequest &request)
+    {
+        qint32 flag = 0;
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(request.readResponse(&flag));
+        EXPECT_EQ(flag, -1);
+        return clock.elapsed();
     }
 };
 
@@ -53,6 +71,7 @@ struct ReadCase {
     qint32 expectedFlag;
     std::chrono::milliseconds atLeast;
     std::chrono::milliseconds below;
+    bool serverCloses = false;   // after its script; otherwise it holds the connection open
 };
 
 class ReplyReader : public ShortLimits, public ::testing::WithParamInterface<ReadCase> {};
@@ -60,7 +79,7 @@ class ReplyReader : public ShortLimits, public ::testing::WithParamInterface<Rea
 TEST_P(ReplyReader, ReadsUntilTheEndOrALimit)
 {
     const ReadCase &c = GetParam();
-    ScriptedHttpPeer peer(c.script, holdOpenMs);
+    ScriptedHttpPeer peer(c.script, c.serverCloses ? 0 : holdOpenMs);
     auto request = opened(urlOf(peer));
     qint32 flag = 0;
     QElapsedTimer clock;
@@ -86,10 +105,18 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"ContentLengthReachedWhileOpen",
                  {{"HTTP/1.0 200 OK\r\nContent-Length: 10\r\n\r\nY_RESULT=0"}},
                  QByteArray("Y_RESULT=0"), 0, 0ms, partialLimit},
-        // Some bytes, then the server keeps the connection open: the bytes so far.
-        ReadCase{"SomeBytesThenSilence",
-                 {{"HTTP/1.0 200 OK\r\n\r\nY_RESULT=0\r\n"}},
-                 QByteArray("Y_RESULT=0\r\n"), 0, partialLimit, noReplyLimit},
+        // Without a Content-Length the end of the connection ends the reply.
+        ReadCase{"NoLengthEndedByTheServer", {{"HTTP/1.0 200 OK\r\n\r\nY_RESULT=0\r\n", 300}},
+                 QByteArray("Y_RESULT=0\r\n"), 0, 300ms, partialLimit, true},
+        // A reply that stalls before its end is a time-out, never a reply: without a length...
+        ReadCase{"NoLengthThenSilence", {{"HTTP/1.0 200 OK\r\n\r\nY_RESULT=0\r\n"}}, std::nullopt, -1,
+                 partialLimit, noReplyLimit},
+        // ... and short of its length.
+        ReadCase{"ShortOfItsLengthThenSilence", {{"HTTP/1.0 200 OK\r\nContent-Length: 25\r\n\r\nY_RESULT=0\r\n"}},
+                 std::nullopt, -1, partialLimit, noReplyLimit},
+        // Short of its length and the connection ended: a network error, no time-out.
+        ReadCase{"ShortOfItsLengthThenClosed", {{"HTTP/1.0 200 OK\r\nContent-Length: 25\r\n\r\nY_RESULT=0\r\n", 200}},
+                 std::nullopt, 0, 200ms, partialLimit, true},
         ReadCase{"NothingAtAll", {}, std::nullopt, -1, noReplyLimit, noReplyLimit + 1500ms},
         ReadCase{"HeaderButNoBody", {{"HTTP/1.0 200 OK\r\nContent-Length: 10\r\n\r\n"}}, std::nullopt, -1,
                  noReplyLimit, noReplyLimit + 1500ms},
@@ -113,6 +140,7 @@ TEST_F(ShortLimits, SendsTheRequestAsBuilt)
                               "Pragma: No-cache\r\n", "X-ZOVA-Language: Japanese\r\n"})
         EXPECT_TRUE(sent.contains(field)) << field;
     EXPECT_FALSE(sent.contains("Expect:"));
+    EXPECT_FALSE(sent.contains("Proxy-Connection"));
     EXPECT_TRUE(sent.endsWith("\r\n\r\nX_PROTOCOL=140&X_COMMAND=VN_END&X_SESSION=3"));
 }
 
@@ -160,6 +188,70 @@ TEST_F(ShortLimits, RefusedConnectionIsNoReplyWithoutTimeOut)
     EXPECT_EQ(flag, 0);
 }
 
+TEST_F(ShortLimits, AConnectionNeverAcceptedIsATimeOut)
+{
+    UnacceptingListener listener;
+    auto request = opened(QUrl(QStringLiteral("http://127.0.0.1:%1/cgi-bin/varnick.exe").arg(listener.port())));
+    EXPECT_LT(msUntilTimeOut(*request), (noReplyLimit + 1500ms).count());
+}
+
+TEST_F(ShortLimits, OwnLimitsReplaceTheProcessWideOnes)
+{
+    ScriptedHttpPeer peer({}, holdOpenMs);
+    auto request = opened(urlOf(peer), "X_PROTOCOL=140&", KWHTTPRequest::TimeLimits{100ms, 300ms});
+    const qint64 elapsed = msUntilTimeOut(*request);
+    EXPECT_GE(elapsed, 300);
+    EXPECT_LT(elapsed, partialLimit.count());
+}
+
+// Another thread ends a transfer that waits for a silent peer, at once and without a time-out;
+// an interrupt lasts until it is cleared, a close for good.
+TEST_F(ShortLimits, AnAbortFromAnotherThreadEndsTheTransfer)
+{
+    const auto signal = std::make_shared<HttpTransferAbort>();
+    const auto transferUntilAborted = [&](const std::function<void()> &abort) {
+        ScriptedHttpPeer peer({}, holdOpenMs);
+        auto request = opened(urlOf(peer));
+        request->setAbortSignal(signal);
+        std::thread aborter([&] {
+            std::this_thread::sleep_for(200ms);
+            abort();
+        });
+        qint32 flag = 0;
+        QElapsedTimer clock;
+        clock.start();
+        const std::optional<QByteArray> reply = request->readResponse(&flag);
+        aborter.join();
+        EXPECT_FALSE(reply);
+        EXPECT_TRUE(request->wasAborted());
+        EXPECT_EQ(flag, 0);
+        EXPECT_LT(clock.elapsed(), partialLimit.count());
+    };
+    transferUntilAborted([&] { signal->interrupt(); });
+    // Raised before it starts, a transfer never reaches the network.
+    const QUrl unused(QStringLiteral("http://127.0.0.1:9/cgi-bin/varnick.exe"));
+    {
+        auto request = opened(unused);
+        request->setAbortSignal(signal);
+        EXPECT_FALSE(request->readResponse());
+        EXPECT_TRUE(request->wasAborted()) << "an interrupt lasts until it is cleared";
+    }
+    signal->clearInterrupt();
+    {
+        ScriptedHttpPeer peer({{"HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok"}});
+        auto request = opened(urlOf(peer));
+        request->setAbortSignal(signal);
+        EXPECT_EQ(request->readResponse(), QByteArray("ok"));
+        EXPECT_FALSE(request->wasAborted());
+    }
+    transferUntilAborted([&] { signal->close(); });
+    signal->clearInterrupt();
+    auto request = opened(unused);
+    request->setAbortSignal(signal);
+    EXPECT_FALSE(request->readResponse());
+    EXPECT_TRUE(request->wasAborted()) << "a close is for good";
+}
+
 TEST(RequestLifecycle, NothingWithoutARequestOrAStream)
 {
     EXPECT_FALSE(KWHTTPRequest::request(QString(), QUrl(QStringLiteral("http://a/"))));
@@ -193,8 +285,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ExchangeCase{"Ok", "HTTP/1.0 200 OK\r\n\r\nY_RESULT=0\r\nY_ISSTART=1\r\n",
                      HttpReply{{"Y_RESULT", "0\r"}, {"Y_ISSTART", "1\r"}}},
-        // Escapes are decoded before the lines are split.
-        ExchangeCase{"EscapedLineFeedStartsALine", "HTTP/1.0 200 OK\r\n\r\nA=x%0AB=y%26z", HttpReply{{"A", "x"}, {"B", "y&z"}}},
+        // Lines are split before escapes are decoded: an escaped line feed stays in its value.
+        ExchangeCase{"EscapedLineFeedStaysInItsValue", "HTTP/1.0 200 OK\r\n\r\nA=x%0AB=y%26z", HttpReply{{"A", "x%0AB=y&z"}}},
         ExchangeCase{"EscapesThatAreNoTextStay", "HTTP/1.0 200 OK\r\n\r\nA=%FF", HttpReply{{"A", "%FF"}}},
         ExchangeCase{"ServerErrorStatus", "HTTP/1.0 500 Internal Server Error\r\n\r\nY_RESULT=0\r\n", std::nullopt},
         ExchangeCase{"EmptyBody", "HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n", HttpReply{}},
@@ -219,6 +311,8 @@ TEST_F(ShortLimits, TheSystemProxyReplacesTheDestinationsProxy)
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->value(QStringLiteral("Y_RESULT")), QStringLiteral("0\r"));
     EXPECT_TRUE(systemProxy.request().startsWith("POST http://printer.invalid/cgi-bin/varnick.exe HTTP/1.0\r\n"));
+    // HTTP/1.0 without kept connections: nothing asks the proxy to keep one.
+    EXPECT_FALSE(systemProxy.request().toLower().contains("proxy-connection"));
 }
 
 TEST_F(ShortLimits, AnExceptedHostIgnoresTheSystemProxyButKeepsTheDestinationsProxy)

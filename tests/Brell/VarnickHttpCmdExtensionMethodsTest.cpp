@@ -96,6 +96,26 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"Empty", "", {}}),
     [](const auto &p) { return std::string(p.param.name); });
 
+// What a hostile or broken server can put into escaped values: they stay inside their value.
+class ReplyValueDecoding : public ::testing::TestWithParam<ReplyCase> {};
+
+TEST_P(ReplyValueDecoding, NeverAddsOrReplacesKeys)
+{
+    EXPECT_EQ(Cmd::parseReply(GetParam().bytes), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, ReplyValueDecoding,
+    ::testing::Values(
+        ReplyCase{"EscapedCrLfCannotAddAResult", "Y_RESULT=0\r\nY_ISSTART=1%0D%0AY_RESULT=5\r\n",
+                  {{"Y_RESULT", "0\r"}, {"Y_ISSTART", "1%0D%0AY_RESULT=5\r"}}},
+        ReplyCase{"EscapedNulStaysWritten", "Y_PRINTER=PX100%00hidden", {{"Y_PRINTER", "PX100%00hidden"}}},
+        ReplyCase{"EscapedLineSeparatorStaysInItsValue", "A=1%E2%80%A8B=2", {{"A", "1\u2028B=2"}}},
+        ReplyCase{"OrdinaryEscapesAreDecoded", "Y_PRINTER=PX100%2FA%26B/PX200%25", {{"Y_PRINTER", "PX100/A&B/PX200%"}}},
+        ReplyCase{"EscapedEqualsInAKeyIsNoKey", "A%3DB=1", {{"A%3DB", "1"}}},
+        ReplyCase{"BrokenEscapeLeavesTheValue", "A=%FF%41", {{"A", "%FF%41"}}}),
+    [](const auto &p) { return std::string(p.param.name); });
+
 struct IntegerCase {
     const char *name;
     HttpReply reply;
@@ -243,18 +263,32 @@ TEST_P(ProxyExceptions, DecideWhetherTheProxyApplies)
 INSTANTIATE_TEST_SUITE_P(
     Rules, ProxyExceptions,
     ::testing::Values(
-        ProxyCase{"WildcardDomainMatchesTwoParts", "http://printer.local/cgi-bin/varnick.exe", QStringList{"*.local"}, false},
-        // A piece is compared with exactly one host part.
-        ProxyCase{"WildcardDomainMissesThreeParts", "http://a.b.local/cgi-bin/varnick.exe", QStringList{"*.local"}, true},
-        // An entry of one piece never matches.
-        ProxyCase{"OnePieceNeverMatches", "http://localhost/cgi-bin/varnick.exe", QStringList{"localhost"}, true},
-        ProxyCase{"PrefixOfTheHostMatches", "http://192.168.1.5/cgi-bin/varnick.exe", QStringList{"192.168"}, false},
-        ProxyCase{"MorePiecesThanPartsMisses", "http://192.168.1.5/cgi-bin/varnick.exe", QStringList{"192.168.1.5.7"}, true},
-        ProxyCase{"WildcardPieces", "http://10.1.2.3/cgi-bin/varnick.exe", QStringList{"10.*.*.*"}, false},
-        ProxyCase{"LaterEntryMatches", "http://printer.local/x", QStringList{"other.net", "printer.local"}, false},
-        ProxyCase{"IPv6EntryExpandsLikeTheHost", "http://[fe80::1]/cgi-bin/varnick.exe", QStringList{"fe80:0:0:0:0:0:0:1"}, false},
+        // Entries as users write them in no_proxy.
+        ProxyCase{"LocalhostGoesDirect", "http://localhost/cgi-bin/varnick.exe", QStringList{"localhost"}, false},
+        ProxyCase{"NameCoversItsSubdomains", "http://print.example.com/x", QStringList{"example.com"}, false},
+        ProxyCase{"NameItself", "http://example.com/x", QStringList{"example.com"}, false},
+        ProxyCase{"NameIsNoPrefix", "http://example.com.evil.org/x", QStringList{"example.com"}, true},
+        ProxyCase{"NameIsASuffixOfWholeLabels", "http://badexample.com/x", QStringList{"example.com"}, true},
+        ProxyCase{"LeadingDot", "http://a.b.local/x", QStringList{".local"}, false},
+        ProxyCase{"LeadingStarDot", "http://printer.local/x", QStringList{"*.local"}, false},
+        ProxyCase{"CaseAndTrailingDot", "http://Print.Example.COM./x", QStringList{"example.com"}, false},
+        ProxyCase{"HostAndPort", "http://print.example.com:8080/x", QStringList{"print.example.com:8080"}, false},
+        ProxyCase{"HostAndOtherPort", "http://print.example.com/x", QStringList{"print.example.com:8080"}, true},
+        ProxyCase{"Address", "http://127.0.0.2:8080/cgi-bin/varnick.exe", QStringList{"127.0.0.2"}, false},
+        ProxyCase{"OtherAddress", "http://127.0.0.3/x", QStringList{"127.0.0.2"}, true},
+        ProxyCase{"AddressIsNoName", "http://10.127.0.2/x", QStringList{"127.0.0.2"}, true},
+        ProxyCase{"RangeV4", "http://10.20.30.40/x", QStringList{"10.0.0.0/8"}, false},
+        ProxyCase{"OutsideRangeV4", "http://11.0.0.1/x", QStringList{"10.0.0.0/8"}, true},
+        ProxyCase{"RangeV6", "http://[fe80::1%25en0]/x", QStringList{"fe80::/10"}, false},
+        ProxyCase{"IPv6InAnotherForm", "http://[fe80::1]/cgi-bin/varnick.exe", QStringList{"fe80:0:0:0:0:0:0:1"}, false},
+        ProxyCase{"IPv6InBracketsWithPort", "http://[::1]:631/x", QStringList{"[::1]:631"}, false},
         ProxyCase{"IPv6WithZoneAndOtherAddress", "http://[fe80::1%25en0]/cgi-bin/varnick.exe", QStringList{"fe80::2"}, true},
-        ProxyCase{"PortIsNotPartOfTheHost", "http://127.0.0.2:8080/cgi-bin/varnick.exe", QStringList{"127.0.0.2"}, false},
+        ProxyCase{"StarAlone", "http://anything.example/x", QStringList{"*"}, false},
+        ProxyCase{"BlanksAndEmptyEntries", "http://printer.local/x", QStringList{"", " printer.local "}, false},
+        // The system settings' piece rule still serves entries with "*" inside.
+        ProxyCase{"WildcardPieces", "http://10.1.2.3/cgi-bin/varnick.exe", QStringList{"10.*.*.*"}, false},
+        ProxyCase{"WildcardPiecesMiss", "http://11.1.2.3/cgi-bin/varnick.exe", QStringList{"10.*.*.*"}, true},
+        ProxyCase{"LaterEntryMatches", "http://printer.local/x", QStringList{"other.net", "printer.local"}, false},
         ProxyCase{"NoExceptionList", "http://printer.local/x", std::nullopt, true},
         ProxyCase{"EmptyExceptionList", "http://printer.local/x", QStringList{}, true},
         ProxyCase{"ProxyDisabled", "http://printer.local/x", std::nullopt, false, 0}),
@@ -293,7 +327,7 @@ INSTANTIATE_TEST_SUITE_P(
         EnvironmentCase{"UpperCaseWithoutPort", {"HTTP_PROXY=proxy.example"}, 1, "proxy.example", 80, std::nullopt},
         EnvironmentCase{"CredentialsAreDropped", {"http_proxy=http://u:secret@proxy.example:8080"}, 1, "proxy.example", 8080, std::nullopt},
         EnvironmentCase{"Exceptions", {"http_proxy=proxy.example:3128", "no_proxy=localhost, .local,10.1.2.3,"}, 1,
-                        "proxy.example", 3128, QStringList{"localhost", "*.local", "10.1.2.3"}},
+                        "proxy.example", 3128, QStringList{"localhost", ".local", "10.1.2.3"}},
         EnvironmentCase{"StarMeansNoProxy", {"http_proxy=proxy.example:3128", "no_proxy=*"}, 0, {}, 0, std::nullopt},
         EnvironmentCase{"NotAUrl", {"http_proxy=http://[broken"}, 0, {}, 0, std::nullopt}),
     [](const auto &p) { return std::string(p.param.name); });

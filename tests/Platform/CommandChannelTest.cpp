@@ -2,7 +2,9 @@
 #include "CommandChannelFolder.h"
 #include "CommandChannelFrame.h"
 #include "CommandChannelServer.h"
+#include "Console.h"
 #include "PropertyList.h"
+#include "RawChannelPeer.h"
 
 #include <QCoreApplication>
 
@@ -10,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -48,26 +51,6 @@ void drainEvents()
     loop.exec();
 }
 
-// Connects without the client's checks and sends raw bytes; answers what came back.
-QByteArray sendRaw(const QString &socketPath, const QByteArray &bytes)
-{
-    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray path = QFile::encodeName(socketPath);
-    memcpy(address.sun_path, path.constData(), size_t(path.size()));
-    QByteArray answer;
-    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0) {
-        ::send(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL);
-        char buffer[1024];
-        ssize_t n;
-        while ((n = recv(fd, buffer, sizeof buffer, 0)) > 0)
-            answer.append(buffer, n);
-    }
-    close(fd);
-    return answer;
-}
-
 PlistDictionary replyOf(const QByteArray &bytes)
 {
     CommandChannelFrame::Reader reader;
@@ -76,13 +59,8 @@ PlistDictionary replyOf(const QByteArray &bytes)
     return reply && *reply ? reply->value() : PlistDictionary();
 }
 
-QByteArray frameOf(const QByteArray &payload)
-{
-    QByteArray frame(4, '\0');
-    const quint32 n = quint32(payload.size());
-    frame[0] = char(n >> 24), frame[1] = char(n >> 16), frame[2] = char(n >> 8), frame[3] = char(n);
-    return frame + payload;
-}
+using RawChannelPeer::frameOf;
+using RawChannelPeer::exchange;
 
 class CommandChannel : public ::testing::Test {
 protected:
@@ -134,17 +112,18 @@ TEST_F(CommandChannel, MessageTheCheckerRefusesIsNotDelivered)
 struct BadMessage {
     const char *name;
     QByteArray bytes;
+    const char *reason;
 };
 
 class CommandChannelBadMessage : public CommandChannel, public ::testing::WithParamInterface<BadMessage> {};
 
 TEST_P(CommandChannelBadMessage, IsRefusedWithAReasonAndNeverChecked)
 {
-    const QByteArray answer = whileServing([&] { return sendRaw(socketPath, GetParam().bytes); });
+    const QByteArray answer = whileServing([&] { return exchange(socketPath, GetParam().bytes); });
     const PlistDictionary reply = replyOf(answer);
     EXPECT_TRUE(reply.contains("accepted"));
     EXPECT_FALSE(reply.value("accepted").boolValue());
-    EXPECT_FALSE(reply.value("reason").toString().isEmpty());
+    EXPECT_TRUE(reply.value("reason").toString().contains(GetParam().reason)) << reply.value("reason").toString().toStdString();
     drainEvents();
     EXPECT_TRUE(checked.empty());
     EXPECT_TRUE(received.empty());
@@ -153,10 +132,19 @@ TEST_P(CommandChannelBadMessage, IsRefusedWithAReasonAndNeverChecked)
 INSTANTIATE_TEST_SUITE_P(
     All, CommandChannelBadMessage,
     ::testing::Values(
-        BadMessage{"NotAPropertyList", frameOf("open /etc/passwd")},
-        BadMessage{"TruncatedXml", frameOf("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>command</key>")},
-        BadMessage{"ArrayRoot", frameOf(PropertyList::toData(PlistValue(PlistArray{PlistValue("open")})))},
-        BadMessage{"LengthAboveTheLimit", QByteArray("\x7f\xff\xff\xff", 4) + QByteArray(64, 'x')}),
+        BadMessage{"NotAPropertyList", frameOf("open /etc/passwd"), "not a property list"},
+        BadMessage{"TruncatedXml", frameOf("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>command</key>"),
+                   "not a property list"},
+        BadMessage{"ArrayRoot", frameOf(PropertyList::toData(PlistValue(PlistArray{PlistValue("open")}))), "not a dictionary"},
+        BadMessage{"LengthAboveTheLimit", QByteArray("\x7f\xff\xff\xff", 4) + QByteArray(64, 'x'), "larger than the limit"},
+        BadMessage{"BinaryPropertyList",
+                   frameOf(PropertyList::toData(PlistDictionary{{"command", "open"}}, PropertyList::Format::Binary)),
+                   "binary property list"},
+        BadMessage{"NulInAString", frameOf(QByteArray("<plist><dict><key>command</key><string>o\0pen</string></dict></plist>", 68)),
+                   "NUL character"},
+        BadMessage{"NestedTwoMegabytesDeep",
+                   frameOf("<plist>" + QByteArray("<array>").repeated(150000) + QByteArray("</array>").repeated(150000) + "</plist>"),
+                   "nested deeper than 128"}),
     [](const ::testing::TestParamInfo<BadMessage> &row) { return std::string(row.param.name); });
 
 TEST_F(CommandChannel, PeerOfAnotherUserIsCutOffUnread)
@@ -300,6 +288,74 @@ TEST(CommandChannelFolder, SocketPathRefusesNamesThatLeaveTheFolder)
     EXPECT_FALSE(CommandChannelFolder::socketPath("../elsewhere").ok());
     EXPECT_FALSE(CommandChannelFolder::socketPath("").ok());
     qunsetenv(CommandChannelFolder::overrideVariable);
+}
+
+} // namespace
+
+namespace {
+
+// A key the checker quotes back, as the program's own checker names a key it does not know.
+TEST(CommandChannelServer, QuotesTheSendersTextWithoutItsControlCharacters)
+{
+    QTemporaryDir folder;
+    const QString socketPath = folder.path() + "/quote.socket";
+    CommandChannelServer server(
+        [](const PlistDictionary &message) {
+            return Result<void>::failure(QStringLiteral("unexpected key \"%1\"").arg(message.keys().value(0)));
+        },
+        [](const PlistDictionary &) {});
+    ASSERT_TRUE(server.listen(socketPath).ok());
+    QStringList console;
+    Console::setSink([&console](const QString &line) { console.append(line); });
+    const QByteArray forged = "<plist><dict><key>x\"\n### forged line&#27;[2J&#x85;</key><true/></dict></plist>";
+    const QByteArray answer = whileServing([&] { return exchange(socketPath, frameOf(forged)); });
+    Console::setSink(nullptr);
+
+    const QString reason = replyOf(answer).value("reason").toString();
+    EXPECT_EQ(reason, "unexpected key \"x\"\\u000a### forged line\\u001b[2J\\u0085\"");
+    ASSERT_EQ(console.size(), 1);
+    EXPECT_EQ(console[0], "### command channel: refused a message: " + reason);
+}
+
+// Sixty programs each send most of a message of the largest size and never finish it. The
+// channel serves only a few at once and refuses a message that would take it beyond its bound
+// of held bytes; when they are gone, a good message is delivered. (The memory this keeps a
+// running program to is measured on the process itself.)
+TEST(CommandChannelServer, AFloodOfUnfinishedMessagesStaysWithinItsBounds)
+{
+    QTemporaryDir folder;
+    const QString socketPath = folder.path() + "/flood.socket";
+    std::vector<PlistDictionary> received;
+    CommandChannelServer server([](const PlistDictionary &) { return Result<void>(); },
+                                [&received](const PlistDictionary &message) { received.push_back(message); });
+    ASSERT_TRUE(server.listen(socketPath).ok());
+    QStringList console;
+    Console::setSink([&console](const QString &line) { console.append(line); });
+
+    const qsizetype announced = CommandChannelFrame::maximumMessageSize;
+    const QByteArray unfinished = frameOf(QByteArray(announced, 'x')).chopped(1);
+    whileServing([&] {
+        const std::vector<int> peers = RawChannelPeer::flood(socketPath, 60, unfinished);
+        for (int peer : peers)
+            close(peer);
+        return 0;
+    });
+    drainEvents();
+    Console::setSink(nullptr);
+
+    EXPECT_GE(console.filter("refused a connection: 8 connections are served already").size(), 1)
+        << console.join('\n').toStdString();
+    const QStringList heldLines = console.filter("bytes of unfinished messages already");
+    EXPECT_GE(heldLines.size(), 1) << console.join('\n').toStdString();
+    static const QRegularExpression heldBytes("holds (\\d+) bytes");
+    for (const QString &line : heldLines)
+        EXPECT_LE(heldBytes.match(line).captured(1).toLongLong(), CommandChannelServer::maximumHeldBytes) << line.toStdString();
+
+    const CommandChannelClient::Outcome outcome =
+        whileServing([&] { return CommandChannelClient::send(socketPath, {{"command", "open"}}); });
+    EXPECT_EQ(outcome.kind, Kind::Delivered) << outcome.reason.toStdString();
+    drainEvents();
+    EXPECT_EQ(received.size(), 1u);
 }
 
 } // namespace

@@ -96,3 +96,65 @@ TEST(PropertyList, FailedWriteLeavesTheOldFileIntact)
     EXPECT_FALSE(failed.error().isEmpty());
     EXPECT_EQ(PropertyList::readDictionaryFile(path)->value("k").toString(), "old");
 }
+
+struct DateCase {
+    const char *name;
+    QDateTime date;
+};
+
+void PrintTo(const DateCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class PropertyListDates : public ::testing::TestWithParam<DateCase> {};
+
+// The library's own dates are 32-bit seconds after 2001, which wrap after 2069 and before 1933.
+TEST_P(PropertyListDates, SurviveAWriteAndReadInBothFormats)
+{
+    const PlistValue written(PlistDictionary{{"when", GetParam().date}, {"again", PlistArray{GetParam().date}}});
+    for (PropertyList::Format format : {PropertyList::Format::Xml, PropertyList::Format::Binary}) {
+        const Result<PlistValue> back = PropertyList::fromData(PropertyList::toData(written, format));
+        ASSERT_TRUE(back.ok()) << back.error().toStdString();
+        EXPECT_EQ(back->toDictionary().value("when").toDate(), GetParam().date)
+            << back->toDictionary().value("when").toDate().toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(back.value(), written);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, PropertyListDates,
+    ::testing::Values(DateCase{"epoch", QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC)},
+                      DateCase{"lastBefore2038", QDateTime(QDate(2038, 1, 19), QTime(3, 14, 7), Qt::UTC)},
+                      DateCase{"after2069", QDateTime(QDate(2070, 6, 15), QTime(12, 34, 56), Qt::UTC)},
+                      DateCase{"farFuture", QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::UTC)},
+                      DateCase{"before1933", QDateTime(QDate(1900, 1, 1), QTime(0, 0, 1), Qt::UTC)},
+                      DateCase{"beforeTheCommonEra", QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC)}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+TEST(PropertyList, ReadsAFarDateWrittenByAnotherProgram)
+{
+    const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n"
+                           "<array><date>2150-03-04T05:06:07Z</date><date>1850-01-02T00:00:00Z</date></array>\n</plist>\n";
+    const Result<PlistValue> value = PropertyList::fromData(xml);
+    ASSERT_TRUE(value.ok()) << value.error().toStdString();
+    EXPECT_EQ(value->toArray()[0].toDate(), QDateTime(QDate(2150, 3, 4), QTime(5, 6, 7), Qt::UTC));
+    EXPECT_EQ(value->toArray()[1].toDate(), QDateTime(QDate(1850, 1, 2), QTime(0, 0), Qt::UTC));
+}
+
+TEST(PropertyList, ReadsOnlyAPlainFile)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("real.plist");
+    ASSERT_TRUE(PropertyList::writeFile(target, PlistDictionary{{"k", "v"}}).ok());
+    const QString link = dir.filePath("link.plist");
+    ASSERT_TRUE(QFile::link(target, link));
+
+    EXPECT_TRUE(PropertyList::readFile(link, PlainFile::Links::Follow).ok());
+    const Result<PlistValue> refused = PropertyList::readFile(link, PlainFile::Links::Refuse);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.error().contains("is a link")) << refused.error().toStdString();
+    const Result<PlistValue> folder = PropertyList::readFile(dir.path());
+    ASSERT_FALSE(folder.ok());
+    EXPECT_TRUE(folder.error().contains("not a plain file")) << folder.error().toStdString();
+}

@@ -19,6 +19,7 @@ std::optional<Fault::Kind> kindNamed(const std::string &name, bool *needsValue)
         {"silent", {Fault::Kind::Silent, false}}, {"status", {Fault::Kind::Status, true}},
         {"result", {Fault::Kind::Result, true}},  {"isstart", {Fault::Kind::IsStart, true}},
         {"reset", {Fault::Kind::Reset, false}},   {"delay", {Fault::Kind::Delay, true}},
+        {"stall", {Fault::Kind::Stall, false}},
         {"soapfault", {Fault::Kind::SoapFault, false}}, {"refuse", {Fault::Kind::Refuse, false}},
         {"truncate", {Fault::Kind::Truncate, false}},   {"malformed", {Fault::Kind::Malformed, false}},
     };

@@ -15,6 +15,7 @@ struct Fault {
         IsStart,   // answer Y_RESULT=0 and Y_ISSTART=`value`
         Reset,     // close the connection with a reset (a segment: after half of its bytes)
         Delay,     // answer normally after `value` milliseconds
+        Stall,     // answer Y_RESULT=0 short of the length announced, then nothing more
         // Resource-list (SOAP) answers:
         SoapFault, // HTTP 500 with a SOAP fault
         Refuse,    // the reply's status names a failure
@@ -26,7 +27,7 @@ struct Fault {
 };
 
 // The faults asked for on the command line, each "COMMAND:KIND[=VALUE][@N]": KIND is silent,
-// status=CODE, result=CODE, isstart=VALUE, reset or delay=MS; @N limits it to the Nth request
+// status=CODE, result=CODE, isstart=VALUE, reset, delay=MS or stall; @N limits it to the Nth request
 // of that command (counting from 1), without it every request of the command gets it.
 // Thread-safe: connections ask it concurrently.
 class FaultPlan {

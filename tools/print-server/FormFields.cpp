@@ -25,8 +25,12 @@ FormFields FormFields::parse(const std::string &text)
             end = text.size();
         const std::string pair = text.substr(start, end - start);
         const auto equals = pair.find('=');
-        if (equals != std::string::npos && equals > 0)
-            form.fields_[decode(pair.substr(0, equals))] = decode(pair.substr(equals + 1));
+        if (equals != std::string::npos && equals > 0) {
+            const std::string key = decode(pair.substr(0, equals));
+            if (form.fields_.count(key) == 0)
+                form.keys_.push_back(key);
+            form.fields_[key] = decode(pair.substr(equals + 1));
+        }
         start = end + 1;
     }
     return form;
@@ -37,9 +41,7 @@ std::string FormFields::decode(const std::string &text)
     std::string result;
     result.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '+') {
-            result += ' ';
-        } else if (text[i] == '%' && i + 2 < text.size() && hexDigit(text[i + 1]) >= 0 && hexDigit(text[i + 2]) >= 0) {
+        if (text[i] == '%' && i + 2 < text.size() && hexDigit(text[i + 1]) >= 0 && hexDigit(text[i + 2]) >= 0) {
             result += char(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2]));
             i += 2;
         } else {

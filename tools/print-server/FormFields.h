@@ -2,9 +2,12 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
-// The fields of an application/x-www-form-urlencoded text: "&"-separated key=value pairs, "+"
-// read as a space and %XX as the byte XX. A later field with the same key replaces the earlier.
+// The fields of a form text as the job protocol encodes it: "&"-separated key=value pairs with
+// %XX read as the byte XX. The protocol writes a space as itself and escapes "%", "&" and "+",
+// so "+" is taken as it stands (no second meaning as a space). A later field with the same key
+// replaces the earlier; the order in which keys first came is kept.
 class FormFields {
 public:
     static FormFields parse(const std::string &text);
@@ -15,7 +18,10 @@ public:
     // The value of the key, or an empty text.
     std::string value(const std::string &key) const;
     bool contains(const std::string &key) const { return fields_.count(key) != 0; }
+    // The keys in the order they came.
+    const std::vector<std::string> &keys() const { return keys_; }
 
 private:
     std::map<std::string, std::string> fields_;
+    std::vector<std::string> keys_;
 };

@@ -39,8 +39,10 @@ const char *reasonPhrase(int status)
     case 400: return "Bad Request";
     case 404: return "Not Found";
     case 411: return "Length Required";
+    case 415: return "Unsupported Media Type";
     case 500: return "Internal Server Error";
     case 503: return "Service Unavailable";
+    case 505: return "HTTP Version Not Supported";
     default: return "Status";
     }
 }
@@ -53,10 +55,15 @@ const std::string *HttpRequestHead::field(const std::string &lowerName) const
     return found == fields.end() ? nullptr : &found->second;
 }
 
-HttpConnection::HttpConnection(int socket)
-    : socket_(socket)
+HttpConnection::HttpConnection(int socket, bool announceLength)
+    : socket_(socket), announceLength_(announceLength)
 {
-    timeval timeout{readTimeoutSeconds, 0};
+    setTimeouts(headTimeoutSeconds);
+}
+
+void HttpConnection::setTimeouts(int seconds)
+{
+    timeval timeout{seconds, 0};
     setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
     setsockopt(socket_, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
 }
@@ -106,6 +113,7 @@ std::optional<HttpRequestHead> HttpConnection::readHead()
     }
     const std::string head = pending_.substr(0, headEnd + 2);
     pending_.erase(0, headEnd + 4);
+    setTimeouts(readTimeoutSeconds);
 
     HttpRequestHead result;
     std::size_t lineEnd = head.find("\r\n");
@@ -204,15 +212,25 @@ void HttpConnection::continueIfExpected(const HttpRequestHead &head)
         sendAll("HTTP/1.1 100 Continue\r\n\r\n");
 }
 
+std::string HttpConnection::replyHead(int status, const std::string &contentType, std::size_t announcedLength) const
+{
+    std::string head = "HTTP/1.0 " + std::to_string(status) + ' ' + reasonPhrase(status) + "\r\n";
+    head += "Content-Type: " + contentType + "\r\n";
+    if (announceLength_)
+        head += "Content-Length: " + std::to_string(announcedLength) + "\r\n";
+    return head + "Connection: close\r\n\r\n";
+}
+
 void HttpConnection::sendReply(int status, const std::string &body, const std::string &contentType)
 {
-    std::string reply = "HTTP/1.0 " + std::to_string(status) + ' ' + reasonPhrase(status) + "\r\n";
-    reply += "Content-Type: " + contentType + "\r\n";
-    reply += "Content-Length: " + std::to_string(body.size()) + "\r\n";
-    reply += "Connection: close\r\n\r\n";
-    reply += body;
-    sendAll(reply);
+    sendAll(replyHead(status, contentType, body.size()) + body);
     ::shutdown(socket_, SHUT_WR);
+}
+
+void HttpConnection::sendStalledReply(const std::string &body, int maxSilenceSeconds)
+{
+    sendAll(replyHead(200, "text/plain", 2 * body.size()) + body);
+    waitForPeerToClose(maxSilenceSeconds);
 }
 
 void HttpConnection::waitForPeerToClose(int maxSilenceSeconds)

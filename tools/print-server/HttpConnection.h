@@ -18,15 +18,19 @@ struct HttpRequestHead {
 };
 
 // One accepted connection: reads a request head and its body (bounded by the Content-Length),
-// writes one reply, closes. Owned by the thread that serves it; every read waits at most
+// writes one reply, closes. Owned by the thread that serves it; a connection that sends no
+// request head within `headTimeoutSeconds` is dropped, and every later read waits at most
 // `readTimeoutSeconds` for the peer.
 class HttpConnection {
 public:
+    static constexpr int headTimeoutSeconds = 15;
     static constexpr int readTimeoutSeconds = 120;
     // Longest request head accepted.
     static constexpr std::size_t maxHeadSize = 64 * 1024;
 
-    explicit HttpConnection(int socket);
+    // Replies announce their length unless `announceLength` is false (the end of the
+    // connection then ends them).
+    explicit HttpConnection(int socket, bool announceLength = true);
     ~HttpConnection();
     HttpConnection(const HttpConnection &) = delete;
     HttpConnection &operator=(const HttpConnection &) = delete;
@@ -49,6 +53,9 @@ public:
     // Writes "100 Continue" when the peer waits for it before sending its body.
     void continueIfExpected(const HttpRequestHead &head);
     void sendReply(int status, const std::string &body, const std::string &contentType = "text/plain");
+    // Announces twice the body's length, sends the body and then nothing more: a reply that
+    // stalls before its end (the connection stays open until the peer gives up).
+    void sendStalledReply(const std::string &body, int maxSilenceSeconds);
     // Waits without answering until the peer closes the connection (bounded by
     // `maxSilenceSeconds`).
     void waitForPeerToClose(int maxSilenceSeconds);
@@ -58,8 +65,11 @@ public:
 private:
     std::size_t receive(char *buffer, std::size_t max);
     bool sendAll(const std::string &bytes);
+    std::string replyHead(int status, const std::string &contentType, std::size_t announcedLength) const;
+    void setTimeouts(int seconds);
 
     int socket_;
+    bool announceLength_;
     std::string pending_;   // bytes received beyond what has been handed out
     std::uint64_t bodyRemaining_ = 0;
 };

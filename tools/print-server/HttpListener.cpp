@@ -11,8 +11,10 @@
 #include <cstring>
 #include <thread>
 
-HttpListener::HttpListener(std::vector<HttpService *> services)
-    : services_(std::move(services))
+#include <sys/socket.h>
+
+HttpListener::HttpListener(std::vector<HttpService *> services, ListenerSettings settings)
+    : services_(std::move(services)), settings_(settings)
 {
 }
 
@@ -60,13 +62,28 @@ void HttpListener::run()
                 std::this_thread::sleep_for(std::chrono::milliseconds(10)); // out of descriptors: let others end
             continue;
         }
-        std::thread([this, connection] { serveConnection(connection); }).detach();
+        if (serving_.fetch_add(1) >= settings_.maxConnections) {
+            --serving_;
+            refuse(connection);
+            continue;
+        }
+        std::thread([this, connection] {
+            serveConnection(connection);
+            --serving_;
+        }).detach();
     }
+}
+
+void HttpListener::refuse(int socket)
+{
+    static const char reply[] = "HTTP/1.0 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    (void)::send(socket, reply, sizeof reply - 1, MSG_DONTWAIT | MSG_NOSIGNAL);
+    ::close(socket);
 }
 
 void HttpListener::serveConnection(int socket)
 {
-    HttpConnection connection(socket);
+    HttpConnection connection(socket, !settings_.replyWithoutLength);
     const std::optional<HttpRequestHead> head = connection.readHead();
     if (!head) {
         connection.sendReply(400, "bad request\r\n");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -8,11 +9,18 @@
 
 class HttpService;
 
+struct ListenerSettings {
+    int maxConnections = 64;
+    bool replyWithoutLength = false;
+};
+
 // A listening socket that serves each accepted connection on a thread of its own, handing its
-// request to the first service that serves the target (404 when none does).
+// request to the first service that serves the target (404 when none does). At most
+// `maxConnections` are served at once: one more is answered 503 and closed, so idle or slow
+// peers cannot take a thread each without bound.
 class HttpListener {
 public:
-    HttpListener(std::vector<HttpService *> services);
+    explicit HttpListener(std::vector<HttpService *> services, ListenerSettings settings = {});
     ~HttpListener();
     HttpListener(const HttpListener &) = delete;
     HttpListener &operator=(const HttpListener &) = delete;
@@ -27,6 +35,10 @@ public:
 private:
     void serveConnection(int socket);
 
+    void refuse(int socket);
+
     std::vector<HttpService *> services_;
+    ListenerSettings settings_;
+    std::atomic<int> serving_{0};
     int socket_ = -1;
 };

@@ -6,6 +6,7 @@
 #include "JobStore.h"
 
 #include <algorithm>
+#include <map>
 #include <charconv>
 #include <chrono>
 #include <thread>
@@ -49,14 +50,58 @@ std::string ticketOf(const std::string &body)
     return end == std::string::npos ? std::string() : body.substr(end + 1);
 }
 
+// The text with control characters and "%" written as %XX: one log line stays one line, with
+// its fields apart, whatever a request carries.
+std::string escapedForLog(const std::string &text)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string result;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F || c == '%')
+            result += std::string{'%', hex[byte >> 4], hex[byte & 0xF]};
+        else
+            result += c;
+    }
+    return result;
+}
+
 std::string logLine(const std::string &command, const FormFields &fields)
 {
-    std::string line = command;
+    std::string line = escapedForLog(command);
     for (const char *key : {"X_PRINTER", "X_CLIENT", "X_SESSION", "X_FILEPOS", "X_FILESIZE"}) {
         if (fields.contains(key))
-            line += std::string("\t") + key + '=' + fields.value(key);
+            line += std::string("\t") + key + '=' + escapedForLog(fields.value(key));
     }
     return line;
+}
+
+// The fields each command begins with, in the order the protocol writes them.
+const std::vector<std::string> *leadingFieldsOf(const std::string &command)
+{
+    static const std::map<std::string, std::vector<std::string>> fields = {
+        {"VN_GETPRINTERLIST", {"X_PROTOCOL", "X_COMMAND"}},
+        {"VN_ISSTART", {"X_PROTOCOL", "X_COMMAND", "X_PRINTER"}},
+        {"VN_START", {"X_PROTOCOL", "X_COMMAND", "X_PRINTER", "X_CLIENT"}},
+        {"VN_IMAGE", {"X_PROTOCOL", "X_COMMAND", "X_SESSION", "X_FILEPOS", "X_FILESIZE"}},
+        {"VN_END", {"X_PROTOCOL", "X_COMMAND", "X_SESSION"}},
+        {"VN_CANCEL", {"X_PROTOCOL", "X_COMMAND", "X_SESSION"}},
+    };
+    const auto found = fields.find(command);
+    return found == fields.end() ? nullptr : &found->second;
+}
+
+bool hasLeadingFieldsInOrder(const std::string &command, const FormFields &form)
+{
+    const std::vector<std::string> *leading = leadingFieldsOf(command);
+    const std::vector<std::string> &keys = form.keys();
+    return leading && keys.size() >= leading->size() && std::equal(leading->begin(), leading->end(), keys.begin());
+}
+
+bool fieldIs(const HttpRequestHead &head, const char *name, const char *value)
+{
+    const std::string *field = head.field(name);
+    return field && *field == value;
 }
 
 } // namespace
@@ -76,17 +121,28 @@ bool JobCgiService::isKnownPrinter(const std::string &printer) const
     return std::find(printers_.begin(), printers_.end(), printer) != printers_.end();
 }
 
+int JobCgiService::refusalOf(const HttpRequestHead &head)
+{
+    if (head.method != "POST")
+        return 400;
+    if (head.version != "HTTP/1.0")
+        return 505;
+    if (!head.contentLength)
+        return 411;
+    if (!fieldIs(head, "content-type", "application/x-www-form-urlencoded"))
+        return 415;
+    if (!fieldIs(head, "pragma", "No-cache") || !fieldIs(head, "x-zova-language", "Japanese"))
+        return 400;
+    return 0;
+}
+
 void JobCgiService::serve(const HttpRequestHead &head, HttpConnection &connection)
 {
-    if (head.method != "POST") {
-        connection.sendReply(400, "only POST\r\n");
+    if (const int refusal = refusalOf(head); refusal != 0) {
+        connection.drainBody();
+        connection.sendReply(refusal, "not a request of the job protocol\r\n");
         return;
     }
-    if (!head.contentLength) {
-        connection.sendReply(411, "Content-Length required\r\n");
-        return;
-    }
-    connection.continueIfExpected(head);
     bool isSegment = false;
     std::string text = connection.readBodyThrough(fileDataMarker, maxCommandText, &isSegment);
     if (!isSegment && connection.bodyRemaining() > 0) {
@@ -101,7 +157,7 @@ void JobCgiService::serve(const HttpRequestHead &head, HttpConnection &connectio
 
     if (const std::optional<Fault> fault = faults_.next(command); fault && applyFault(*fault, connection))
         return;
-    if (fields.value("X_PROTOCOL") != std::to_string(protocolVersion)) {
+    if (fields.value("X_PROTOCOL") != std::to_string(protocolVersion) || !hasLeadingFieldsInOrder(command, fields)) {
         connection.drainBody();
         connection.sendReply(200, resultLine(serverError));
         return;
@@ -143,6 +199,10 @@ bool JobCgiService::applyFault(const Fault &fault, HttpConnection &connection)
     case Fault::Kind::IsStart:
         connection.drainBody();
         connection.sendReply(200, resultLine(0) + "Y_ISSTART=" + std::to_string(fault.value) + "\r\n");
+        return true;
+    case Fault::Kind::Stall:
+        connection.drainBody();
+        connection.sendStalledReply(resultLine(0), maxSilenceSeconds);
         return true;
     case Fault::Kind::SoapFault:
     case Fault::Kind::Refuse:
@@ -194,12 +254,13 @@ std::string JobCgiService::answerImage(const FormFields &fields, HttpConnection 
         connection.drainBody();
         return resultLine(serverError);
     }
-    switch (store_.receiveSegment(*session, *offset, *length, connection)) {
+    switch (store_.receiveSegment(*session, *offset, *length, *length < maxSegment, connection)) {
     case JobStore::SegmentResult::Stored:
         return resultLine(0);
     case JobStore::SegmentResult::Incomplete:
         return {}; // the client went away mid-segment: nobody to answer
     case JobStore::SegmentResult::UnknownSession:
+    case JobStore::SegmentResult::Busy:
     case JobStore::SegmentResult::OutOfOrder:
     case JobStore::SegmentResult::WriteFailed:
         break;

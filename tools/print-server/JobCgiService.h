@@ -13,9 +13,14 @@ struct Fault;
 
 // The job CGI "/cgi-bin/varnick.exe": the "VN_" commands of protocol version 140, answered as
 // key=value lines ended by CR LF. A job is "VN_ISSTART", "VN_START" (opens a session and keeps
-// the ticket), "VN_IMAGE" per segment in file order (streamed to disk, never held whole),
-// then "VN_END" (the job is stored) or "VN_CANCEL" (it is dropped). Faults of the plan replace
-// or delay the answers.
+// the ticket), "VN_IMAGE" per segment in file order (streamed to disk, never held whole; the
+// last one shorter than the longest, so an empty document sends one of length 0), then
+// "VN_END" (the job is stored) or "VN_CANCEL" (it is dropped). Faults of the plan replace or
+// delay the answers.
+//
+// As strict as a real server: a request that is not a POST over HTTP/1.0 with the protocol's
+// content type and headers is refused with an HTTP status; one whose leading fields are not in
+// the protocol's order, or that overlaps another request of its session, with a server error.
 class JobCgiService : public HttpService {
 public:
     static constexpr int protocolVersion = 140;
@@ -29,6 +34,9 @@ public:
     static constexpr int maxSilenceSeconds = 600;
 
     JobCgiService(JobStore &store, FaultPlan &faults, std::vector<std::string> printers);
+
+    // The HTTP status that refuses the request head, or 0 when it is as the protocol sends it.
+    static int refusalOf(const HttpRequestHead &head);
 
     bool serves(const std::string &target) const override;
     void serve(const HttpRequestHead &head, HttpConnection &connection) override;

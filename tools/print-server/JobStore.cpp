@@ -5,6 +5,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -52,9 +55,15 @@ bool streamBody(HttpConnection &connection, std::uint64_t length, int fd)
 
 } // namespace
 
+using Clock = std::chrono::steady_clock;
+
 struct JobStore::Session {
+    int number = 0;
     int document = -1;
     std::uint64_t received = 0;
+    bool busy = false;
+    bool complete = false;   // its last segment has arrived
+    Clock::time_point lastUse = Clock::now();
     ~Session()
     {
         if (document >= 0)
@@ -62,8 +71,8 @@ struct JobStore::Session {
     }
 };
 
-JobStore::JobStore(fs::path folder)
-    : folder_(std::move(folder))
+JobStore::JobStore(fs::path folder, std::chrono::seconds expiry)
+    : folder_(std::move(folder)), expiry_(expiry)
 {
 }
 
@@ -103,17 +112,33 @@ fs::path JobStore::incomingFolder(int session) const
     return folder_ / ".incoming" / std::to_string(session);
 }
 
+void JobStore::expireIdleSessions()
+{
+    const Clock::time_point now = Clock::now();
+    for (auto it = sessions_.begin(); it != sessions_.end();) {
+        if (!it->second->busy && now - it->second->lastUse > expiry_) {
+            std::error_code code;
+            fs::remove_all(incomingFolder(it->first), code);
+            it = sessions_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 int JobStore::openSession(const std::string &printer, const std::string &ticket)
 {
     int number;
     {
         std::lock_guard lock(mutex_);
+        expireIdleSessions();
         number = nextSession_++;
     }
     const fs::path folder = incomingFolder(number);
     std::error_code code;
     fs::create_directories(folder, code);
     auto session = std::make_shared<Session>();
+    session->number = number;
     session->document = ::open((folder / "document").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (code || session->document < 0 || !writeFile(folder / "ticket", ticket) || !writeFile(folder / "printer", printer))
         return -1;
@@ -122,43 +147,67 @@ int JobStore::openSession(const std::string &printer, const std::string &ticket)
     return number;
 }
 
-std::shared_ptr<JobStore::Session> JobStore::takeSession(int session)
+std::shared_ptr<JobStore::Session> JobStore::claim(int number, bool *busy)
 {
     std::lock_guard lock(mutex_);
-    const auto found = sessions_.find(session);
-    return found == sessions_.end() ? nullptr : found->second;
+    expireIdleSessions();
+    const auto found = sessions_.find(number);
+    *busy = found != sessions_.end() && found->second->busy;
+    if (found == sessions_.end() || *busy)
+        return nullptr;
+    found->second->busy = true;
+    return found->second;
 }
 
-JobStore::SegmentResult JobStore::receiveSegment(int number, std::uint64_t offset, std::uint64_t length,
+void JobStore::release(const std::shared_ptr<Session> &session)
+{
+    std::lock_guard lock(mutex_);
+    session->busy = false;
+    session->lastUse = Clock::now();
+}
+
+JobStore::SegmentResult JobStore::receiveSegment(int number, std::uint64_t offset, std::uint64_t length, bool isLast,
                                                  HttpConnection &connection)
 {
-    const std::shared_ptr<Session> session = takeSession(number);
+    bool busy = false;
+    const std::shared_ptr<Session> session = claim(number, &busy);
     if (!session)
-        return SegmentResult::UnknownSession;
-    if (offset != session->received)
-        return SegmentResult::OutOfOrder;
-    if (!streamBody(connection, length, session->document)) {
+        return busy ? SegmentResult::Busy : SegmentResult::UnknownSession;
+    // The offset check and the count are made by the one request that holds the session.
+    SegmentResult result = SegmentResult::Stored;
+    if (session->complete || offset != session->received) {
+        result = SegmentResult::OutOfOrder;
+    } else if (!streamBody(connection, length, session->document)) {
         // Keep the document as it was before this segment.
         if (::ftruncate(session->document, off_t(session->received)) != 0
             || ::lseek(session->document, off_t(session->received), SEEK_SET) < 0)
-            return SegmentResult::WriteFailed;
-        return connection.bodyRemaining() > 0 ? SegmentResult::Incomplete : SegmentResult::WriteFailed;
+            result = SegmentResult::WriteFailed;
+        else
+            result = connection.bodyRemaining() > 0 ? SegmentResult::Incomplete : SegmentResult::WriteFailed;
+    } else {
+        session->received += length;
+        session->complete = isLast;
     }
-    session->received += length;
-    return SegmentResult::Stored;
+    release(session);
+    return result;
+}
+
+std::shared_ptr<JobStore::Session> JobStore::remove(int number, bool mustBeComplete)
+{
+    std::lock_guard lock(mutex_);
+    expireIdleSessions();
+    const auto found = sessions_.find(number);
+    if (found == sessions_.end() || found->second->busy || (mustBeComplete && !found->second->complete))
+        return nullptr;
+    std::shared_ptr<Session> session = found->second;
+    sessions_.erase(found);
+    return session;
 }
 
 bool JobStore::finish(int number)
 {
-    std::shared_ptr<Session> session;
-    {
-        std::lock_guard lock(mutex_);
-        const auto found = sessions_.find(number);
-        if (found == sessions_.end())
-            return false;
-        session = found->second;
-        sessions_.erase(found);
-    }
+    if (!remove(number, true))
+        return false;
     std::error_code code;
     fs::rename(incomingFolder(number), folder_ / ("job-" + std::to_string(number)), code);
     return !code;
@@ -166,11 +215,8 @@ bool JobStore::finish(int number)
 
 bool JobStore::cancel(int number)
 {
-    {
-        std::lock_guard lock(mutex_);
-        if (sessions_.erase(number) == 0)
-            return false;
-    }
+    if (!remove(number, false))
+        return false;
     std::error_code code;
     fs::remove_all(incomingFolder(number), code);
     return true;
@@ -178,10 +224,21 @@ bool JobStore::cancel(int number)
 
 bool JobStore::receiveUpload(const std::string &name, HttpConnection &connection)
 {
+    // Received under a name of its own and renamed when whole: a short upload leaves nothing,
+    // and an earlier upload of the name stays as it was until then.
     const fs::path path = folder_ / "uploads" / name;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    std::string partial = (folder_ / "uploads" / ("." + name + ".XXXXXX")).string();
+    const int fd = ::mkstemp(partial.data());
     if (fd < 0)
         return false;
     const bool ok = streamBody(connection, connection.bodyRemaining(), fd);
-    return ::close(fd) == 0 && ok;
+    const bool closed = ::close(fd) == 0;
+    std::error_code code;
+    if (ok && closed && ::chmod(partial.c_str(), 0644) == 0)
+        fs::rename(partial, path, code);
+    if (!ok || !closed || code) {
+        fs::remove(partial, code);
+        return false;
+    }
+    return true;
 }

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -19,6 +20,15 @@ std::vector<std::string> split(const std::string &text, char separator)
         start = end + 1;
     }
     return parts;
+}
+
+std::optional<int> positive(const std::string &text)
+{
+    int value = 0;
+    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || failure != std::errc() || end != text.data() + text.size() || value < 1)
+        return std::nullopt;
+    return value;
 }
 
 bool isLoopback(const sockaddr_storage &address)
@@ -86,6 +96,15 @@ bool ServerOptions::parse(int argc, char **argv, std::string *error)
             printerList = argv[++i];
         } else if (hasValue && option == "--fault") {
             faults.emplace_back(argv[++i]);
+        } else if (option == "--no-content-length") {
+            replyWithoutLength = true;
+        } else if (hasValue && (option == "--session-expiry" || option == "--max-connections")) {
+            const std::optional<int> value = positive(argv[++i]);
+            if (!value) {
+                *error = option + " takes a number from 1: " + argv[i];
+                return false;
+            }
+            (option == "--session-expiry" ? sessionExpirySeconds : maxConnections) = *value;
         } else if (hasValue && option == "--soap-replies") {
             soapReplies = argv[++i];
         } else {
@@ -110,5 +129,6 @@ bool ServerOptions::parse(int argc, char **argv, std::string *error)
 std::string ServerOptions::usage()
 {
     return "usage: print-server --listen ADDRESS:PORT --jobs FOLDER [--printers A/B/...] "
-           "[--fault COMMAND:KIND[=VALUE][@N]]... [--soap-replies FOLDER] [--allow-non-loopback]\n";
+           "[--fault COMMAND:KIND[=VALUE][@N]]... [--soap-replies FOLDER] [--no-content-length] "
+           "[--session-expiry SECONDS] [--max-connections N] [--allow-non-loopback]\n";
 }

@@ -141,6 +141,9 @@ void SoapService::serve(const HttpRequestHead &head, HttpConnection &connection)
     case Fault::Kind::Malformed:
         reply = "<soap:Envelope><soap:Body>this is not a reply</soap:Envelope";
         break;
+    case Fault::Kind::Stall:
+        connection.sendStalledReply(reply, maxSilenceSeconds);
+        return;
     case Fault::Kind::Result:
     case Fault::Kind::IsStart:
         break; // job-protocol faults: the SOAP answer stays as it is

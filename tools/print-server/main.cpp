@@ -28,7 +28,7 @@ int main(int argc, char **argv)
             return 2;
         }
     }
-    JobStore store(options.jobsFolder);
+    JobStore store(options.jobsFolder, std::chrono::seconds(options.sessionExpirySeconds));
     if (!store.prepare(&error)) {
         std::cerr << "print-server: " << error << '\n';
         return 1;
@@ -36,7 +36,7 @@ int main(int argc, char **argv)
 
     JobCgiService jobCgi(store, faults, options.printers);
     UploadService upload(store);
-    HttpListener jobListener({&jobCgi, &upload});
+    HttpListener jobListener({&jobCgi, &upload}, {options.maxConnections, options.replyWithoutLength});
     if (!jobListener.listen(options.address, options.addressLength, &error)) {
         std::cerr << "print-server: " << error << '\n';
         return 1;

@@ -11,7 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
+#include <fcntl.h>
+#include <future>
+#include <set>
+#include <thread>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -180,6 +185,51 @@ TEST(FileTypeFromPath, NoTypeForEmptyMissingAndNonRegularFiles)
     const QString fifo = folder.path("pipe.pdf");
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     EXPECT_EQ(product.types().fileTypeFromPath(fifo), 0);  // and does not block on it
+}
+
+// Another program swaps a FIFO and a document in turn under one path while the detector reads
+// it. Each detection answers at once; one that blocked on the FIFO would keep the worker from
+// finishing, and writers opened on the FIFO after the deadline let the test fail instead of hang.
+TEST(FileTypeFromPath, AFifoSwappedInUnderTheDetectorDoesNotBlock)
+{
+    const ProductFileTypes product;
+    const FileTypeFolder folder;
+    const QString target = folder.path("swapped.pdf");
+    std::atomic<bool> detecting = true;
+    // Each FIFO keeps a name of its own, so that a reader blocked on one can be released.
+    std::vector<QString> fifos;
+    std::thread swapper([&] {
+        for (int i = 0; detecting; ++i) {
+            const QString next = folder.path(QStringLiteral("next-%1").arg(i));
+            if (i % 2 == 0) {
+                folder.write(QStringLiteral("next-%1").arg(i), "%PDF-1.4\n");
+            } else {
+                const QString fifo = folder.path(QStringLiteral("fifo-%1").arg(i));
+                mkfifo(QFile::encodeName(fifo).constData(), 0600);
+                link(QFile::encodeName(fifo).constData(), QFile::encodeName(next).constData());
+                fifos.push_back(fifo);
+            }
+            std::rename(QFile::encodeName(next).constData(), QFile::encodeName(target).constData());
+        }
+    });
+    std::promise<std::set<int>> answers;
+    std::thread detector([&] {
+        std::set<int> seen;
+        for (int i = 0; i < 20000 && detecting; ++i)
+            seen.insert(product.types().fileTypeFromPath(target));
+        answers.set_value(seen);
+    });
+    std::future<std::set<int>> done = answers.get_future();
+    const bool finished = done.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    detecting = false;
+    swapper.join();
+    while (done.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
+        for (const QString &fifo : fifos)
+            close(open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK));
+    detector.join();
+    ASSERT_TRUE(finished) << "the detector blocked on a FIFO";
+    for (int type : done.get())
+        EXPECT_TRUE(type == 0 || product.types().stringFromFileType(type) == "PDF") << type;
 }
 
 // A bundle of its own whose resources the test writes.

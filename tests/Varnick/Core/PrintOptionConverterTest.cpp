@@ -219,13 +219,15 @@ TEST_F(ConverterTest, MissingOrBrokenTableConvertsNothing)
     EXPECT_TRUE(converter().toPpdKeywordFormat(tags).isEmpty());
 }
 
-TEST_F(ConverterTest, ReadsTheTableAfreshForEveryConversion)
+// A product's table is read once, not from disk at every conversion.
+TEST_F(ConverterTest, ReadsTheTableOnce)
 {
     const PrintOptionConverter c = converter();
     writeTable(PlistDictionary{{"Plain", PlistDictionary{{"tagKey", "OLD"}}}});
     EXPECT_EQ(c.toInputMgrFormat(PrintOptions{{"Plain", "a"}}).keys(), QStringList{"OLD"});
     writeTable(PlistDictionary{{"Plain", PlistDictionary{{"tagKey", "NEW"}}}});
-    EXPECT_EQ(c.toInputMgrFormat(PrintOptions{{"Plain", "a"}}).keys(), QStringList{"NEW"});
+    EXPECT_EQ(c.toInputMgrFormat(PrintOptions{{"Plain", "a"}}).keys(), QStringList{"OLD"});
+    EXPECT_EQ(converter().toInputMgrFormat(PrintOptions{{"Plain", "a"}}).keys(), QStringList{"NEW"});
 }
 
 TEST_F(ConverterTest, KeepsEveryConvertibleKeywordAndDropsTheRest)

@@ -9,9 +9,15 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "CommandChannelFrame.h"
+#include "RawChannelPeer.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -77,16 +83,43 @@ protected:
         return instance;
     }
 
-    // Collects what the process writes until the text appears (or time is up).
-    static QString outputUntil(QProcess &process, const QString &text, QString *collected)
+    // Collects what the process writes (to the channel given) until the text appears (or time is up).
+    static QString outputUntil(QProcess &process, const QString &text, QString *collected,
+                               QProcess::ProcessChannel channel = QProcess::StandardOutput)
     {
+        process.setReadChannel(channel);
         QElapsedTimer clock;
         clock.start();
         while (!collected->contains(text) && clock.elapsed() < startTimeoutMs) {
             process.waitForReadyRead(100);
-            *collected += QString::fromLocal8Bit(process.readAllStandardOutput());
+            *collected += QString::fromLocal8Bit(channel == QProcess::StandardOutput ? process.readAllStandardOutput()
+                                                                                     : process.readAllStandardError());
         }
         return *collected;
+    }
+
+    // The reason of the channel's reply to raw bytes.
+    QString refusalOf(const QByteArray &bytes) const
+    {
+        CommandChannelFrame::Reader reader;
+        reader.append(RawChannelPeer::exchange(socketPath(), bytes));
+        const std::optional<Result<PlistDictionary>> reply = reader.next();
+        if (!reply || !*reply)
+            return QStringLiteral("(no reply)");
+        return reply->value().value("accepted").boolValue() ? QStringLiteral("(accepted)")
+                                                           : reply->value().value("reason").toString();
+    }
+
+    // The most memory the process ever held, in kB.
+    static qint64 peakMemoryKb(const QProcess &process)
+    {
+        QFile status(QStringLiteral("/proc/%1/status").arg(process.processId()));
+        if (!status.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        return -1;
     }
 
     static void expectForwarded(QProcess &later)
@@ -179,5 +212,84 @@ TEST_F(VarnickProcess, OfTwoStartsAtOnceOneBecomesTheInstance)
     EXPECT_EQ(forwarder.exitCode(), 0) << forwarder.readAllStandardError().toStdString();
     EXPECT_FALSE(instance.waitForFinished(500));
 }
+
+// One frame that once killed the instance in the property-list library (a NUL character in a
+// string), one nested 2 MB deep: each is refused with its reason, and the instance goes on to
+// serve a good request.
+TEST_F(VarnickProcess, HostileFramesAreRefusedAndTheInstanceServesOn)
+{
+    QProcess &instance = startInstance();
+    const QByteArray nul("<plist><dict><key>command</key><string>op\0en</string></dict></plist>", 68);
+    EXPECT_TRUE(refusalOf(RawChannelPeer::frameOf(nul)).contains("NUL character"));
+    const QByteArray nested = "<plist>" + QByteArray("<array>").repeated(150000) + QByteArray("</array>").repeated(150000) + "</plist>";
+    EXPECT_TRUE(refusalOf(RawChannelPeer::frameOf(nested)).contains("nested deeper than"));
+
+    expectForwarded(start({"a.pdf"}, Display::None));
+    QString output;
+    outputUntil(instance, documents[0] + "\n", &output);
+    EXPECT_TRUE(output.contains("### run of 1 documents\n### document " + documents[0] + "\n")) << output.toStdString();
+}
+
+// Sixty programs each send most of a message of the largest size and never finish it: the
+// instance's memory grows by far less than those 240 MB, and a later start is still served.
+TEST_F(VarnickProcess, AFloodOfUnfinishedFramesStaysWithinTheMemoryBound)
+{
+    QProcess &instance = startInstance();
+    const qint64 peakBefore = peakMemoryKb(instance);
+    ASSERT_GT(peakBefore, 0);
+    const QByteArray unfinished = RawChannelPeer::frameOf(QByteArray(CommandChannelFrame::maximumMessageSize, 'x')).chopped(1);
+    const std::vector<int> peers = RawChannelPeer::flood(socketPath(), 60, unfinished);
+    const qint64 peakDuring = peakMemoryKb(instance);
+    for (int peer : peers)
+        close(peer);
+    EXPECT_LT(peakDuring - peakBefore, 64 * 1024) << "peak memory grew from " << peakBefore << " kB to " << peakDuring << " kB";
+
+    expectForwarded(start({"a.pdf"}, Display::None));
+    QString output;
+    outputUntil(instance, documents[0] + "\n", &output);
+    EXPECT_TRUE(output.contains("### document " + documents[0] + "\n")) << output.toStdString();
+}
+
+struct RefusedFolder {
+    const char *name;
+    std::function<void(const QString &channel, const QString &scratch)> prepare;
+    const char *reason;
+};
+
+void PrintTo(const RefusedFolder &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class VarnickRefusedChannelFolder : public VarnickProcess, public ::testing::WithParamInterface<RefusedFolder> {};
+
+// The instance runs without a channel, and says why.
+TEST_P(VarnickRefusedChannelFolder, IsReportedWithItsReason)
+{
+    GetParam().prepare(scratch.path() + "/channel", scratch.path());
+    QProcess &instance = start({});
+    QString errors;
+    outputUntil(instance, "later starts cannot reach this instance", &errors, QProcess::StandardError);
+    outputUntil(instance, "\n", &errors, QProcess::StandardError);
+    EXPECT_TRUE(errors.contains(GetParam().reason)) << errors.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, VarnickRefusedChannelFolder,
+    ::testing::Values(
+        RefusedFolder{"OpenToEveryone",
+                      [](const QString &channel, const QString &) {
+                          QDir().mkpath(channel);
+                          chmod(QFile::encodeName(channel).constData(), 0777);
+                      },
+                      "is open to other users (mode 0777)"},
+        RefusedFolder{"Link",
+                      [](const QString &channel, const QString &scratch) {
+                          QDir().mkpath(scratch + "/elsewhere");
+                          chmod(QFile::encodeName(scratch + "/elsewhere").constData(), 0700);
+                          QFile::link(scratch + "/elsewhere", channel);
+                      },
+                      "is not a folder"}),
+    [](const auto &row) { return std::string(row.param.name); });
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "DestinationInfo.h"
 #include "KWHTTPRequest.h"
 #include "PrintServerProcess.h"
+#include "UnacceptingListener.h"
 #include "RLLocalizedString.h"
 #include "StringUtil.h"
 #include "TestEnvironment.h"
@@ -17,12 +18,16 @@
 #include "ScriptedPresenter.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <iostream>
+#include <sys/stat.h>
 
 using namespace std::chrono_literals;
 
@@ -65,6 +70,22 @@ QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Options as the settings window hands them over, in the product's option keywords; the convert
+// table of the sample product turns them into the ticket below.
+PrintOptions ticketOptions()
+{
+    return PrintOptions{{QStringLiteral("JobName"), QStringLiteral("Brochure & more")},
+                        {QStringLiteral("Copies"), QStringLiteral("2")},
+                        {QStringLiteral("Duplex"), QStringLiteral("DuplexTumble")},
+                        {QStringLiteral("KWDensity"), QStringLiteral("1.5")},
+                        {QStringLiteral("PunchHoles"), QStringLiteral("Holes3")},
+                        {QStringLiteral("KWUserName"), QStringLiteral("Operator 7")}};
+}
+
+// The ticket of those options as the server must receive it: tag keys of the table, values
+// url-encoded, "DuplexTumble" as 2, the density times 10, "Holes%d" filled from the keyword.
+const QByteArray expectedTicket = "JJN=Brochure%20%26%20more&JCP=2&DP_DUPLEX=2&CL_DENSITY=15&FN_PUNCHHOLE=3&JUN=Operator%207&";
+
 // One job sent by the task on a real worker thread to a simulator of its own.
 class HttpSend : public ::testing::Test {
 protected:
@@ -96,16 +117,14 @@ protected:
         return started;
     }
 
-    void makeJob(const QString &host, const QString &printer = QStringLiteral("VN-Press1"))
+    void makeJob(const QString &host, const QString &printer = QStringLiteral("PX100-Press1"))
     {
         DestinationInfo destination;
         destination.setNbpZone(host);
         destination.setNbpType(QStringLiteral("http"));
         destination.setNbpObject(printer);
         auto record = std::make_shared<taskInfo>();
-        record->copyFromParam(documentPath, &destination,
-                              PrintOptions{{QStringLiteral("KWCopies"), QStringLiteral("2")}, {QStringLiteral("JJN"), QStringLiteral("Brochure & more")}},
-                              false, false);
+        record->copyFromParam(documentPath, &destination, ticketOptions(), false, false);
         job = record;
     }
 
@@ -172,14 +191,13 @@ TEST_P(HttpSendDocument, ArrivesWholeWithItsTicket)
     ASSERT_EQ(sessions.size(), 1);
     const int session = sessions.first();
     EXPECT_EQ(digest(server->finishedJobPath(session, QStringLiteral("document"))), digest(documentPath));
-    EXPECT_EQ(fileBytes(server->finishedJobPath(session, QStringLiteral("ticket"))),
-              job->buildPrintOptionChars(QStringLiteral("&"), QString(), StringEncoding::UTF8));
-    EXPECT_EQ(fileBytes(server->finishedJobPath(session, QStringLiteral("printer"))), QByteArray("VN-Press1"));
+    EXPECT_EQ(fileBytes(server->finishedJobPath(session, QStringLiteral("ticket"))), expectedTicket);
+    EXPECT_EQ(fileBytes(server->finishedJobPath(session, QStringLiteral("printer"))), QByteArray("PX100-Press1"));
 
     const QStringList log = server->requestLog();
     ASSERT_EQ(log.size(), 3 + c.segments.size());
-    EXPECT_EQ(log[0], QStringLiteral("VN_ISSTART\tX_PRINTER=VN-Press1"));
-    EXPECT_TRUE(log[1].startsWith(QStringLiteral("VN_START\tX_PRINTER=VN-Press1\tX_CLIENT=MacOS_X/"))) << log[1].toStdString();
+    EXPECT_EQ(log[0], QStringLiteral("VN_ISSTART\tX_PRINTER=PX100-Press1"));
+    EXPECT_TRUE(log[1].startsWith(QStringLiteral("VN_START\tX_PRINTER=PX100-Press1\tX_CLIENT=MacOS_X/"))) << log[1].toStdString();
     for (qsizetype i = 0; i < c.segments.size(); ++i)
         EXPECT_EQ(log[2 + i], QStringLiteral("VN_IMAGE\tX_SESSION=%1\tX_FILEPOS=%2\tX_FILESIZE=%3")
                                   .arg(session).arg(c.segments[i].first).arg(c.segments[i].second));
@@ -199,12 +217,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct FaultCase {
     const char *name;
-    QString fault;
+    QStringList faults;
     qint64 documentSize;
     const char *title;
     const char *messageKey;
     QStringList commands;
+    // The alert is up within this many milliseconds of the start.
+    int alertWithinMs;
 };
+
+constexpr auto faultPartialLimit = 1500ms;
+constexpr auto faultNoReplyLimit = 3000ms;
+// What a loaded machine may add to a limit.
+constexpr int slackMs = 1500;
+constexpr int prompt = slackMs;
+constexpr int afterNoReply = int(faultNoReplyLimit.count()) + slackMs;
 
 // A silent server is given up on after a few seconds instead of a minute.
 class HttpSendFault : public HttpSend, public ::testing::WithParamInterface<FaultCase> {
@@ -212,19 +239,35 @@ protected:
     void SetUp() override
     {
         HttpSend::SetUp();
-        KWHTTPRequest::setTimeLimits({1500ms, 3000ms});
+        KWHTTPRequest::setTimeLimits({faultPartialLimit, faultNoReplyLimit});
     }
+};
+
+// The alert shown for the failure and when it came (ms after the start).
+struct ShownFailure {
+    AlertSpec alert;
+    qint64 afterMs = -1;
 };
 
 TEST_P(HttpSendFault, FailsTheJobWithItsMessage)
 {
     const FaultCase &c = GetParam();
     writeDocument(documentPath, c.documentSize);
-    ASSERT_TRUE(startServer({QStringLiteral("--fault"), c.fault}));
+    QStringList arguments;
+    for (const QString &fault : c.faults)
+        arguments << QStringLiteral("--fault") << fault;
+    ASSERT_TRUE(startServer(arguments));
     makeJob(server->host());
-    ASSERT_TRUE(send());
+    QElapsedTimer clock;
+    clock.start();
+    startTask();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !TestEnvironment::presenter().alerts().empty(); }, jobTimeoutMs));
+    const qint64 alertAfter = clock.elapsed();
+    ASSERT_TRUE(waitForJobEnd());
     // A best-effort cancel may still be on its way when the job has ended.
-    QTest::qWait(c.commands.endsWith(cancel) ? 200 : 0);
+    if (c.commands.endsWith(cancel)) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server->commands().endsWith(cancel); }, jobTimeoutMs));
+    }
 
     EXPECT_EQ(states(), QStringList({"state 1", "state 3", "state 2"}));
     const std::vector<AlertSpec> alerts = TestEnvironment::presenter().alerts();
@@ -232,6 +275,8 @@ TEST_P(HttpSendFault, FailsTheJobWithItsMessage)
     EXPECT_EQ(alerts[0].title, RLLocalizedString(QString::fromLatin1(c.title)));
     EXPECT_EQ(alerts[0].message, fillPlaceholders(RLLocalizedString(QStringLiteral("Exception: %@")),
                                                   {RLLocalizedString(QString::fromLatin1(c.messageKey))}));
+    EXPECT_LT(alertAfter, c.alertWithinMs) << c.messageKey;
+    std::cout << "[ fault    ] " << c.name << ": " << c.title << " / " << c.messageKey << " after " << alertAfter << " ms\n";
     EXPECT_EQ(server->commands(), c.commands);
     EXPECT_TRUE(server->finishedSessions().isEmpty());
 }
@@ -239,22 +284,68 @@ TEST_P(HttpSendFault, FailsTheJobWithItsMessage)
 INSTANTIATE_TEST_SUITE_P(
     Faults, HttpSendFault,
     ::testing::Values(
-        FaultCase{"NoAnswerToIsStart", "VN_ISSTART:silent", 10, "Time Error", "msgTimeOutError", {isStart}},
-        FaultCase{"HttpErrorStatus", "VN_ISSTART:status=500", 10, "Http Error", "msgHttpNetworkError", {isStart}},
-        FaultCase{"InvalidPrinter", "VN_ISSTART:result=3", 10, "Http Error", "msgHttpInvalidPrinter", {isStart}},
-        FaultCase{"ServerErrorOnIsStart", "VN_ISSTART:result=5", 10, "Http Error", "msgHttpServerError", {isStart}},
-        FaultCase{"PrinterUnreachable", "VN_ISSTART:isstart=0", 10, "Http Error", "msgCouldNotConnectToPrinter", {isStart}},
+        FaultCase{"NoAnswerToIsStart", {"VN_ISSTART:silent"}, 10, "Time Error", "msgTimeOutError", {isStart}, afterNoReply},
+        FaultCase{"HttpErrorStatus", {"VN_ISSTART:status=500"}, 10, "Http Error", "msgHttpNetworkError", {isStart}, prompt},
+        FaultCase{"InvalidPrinter", {"VN_ISSTART:result=3"}, 10, "Http Error", "msgHttpInvalidPrinter", {isStart}, prompt},
+        FaultCase{"ServerErrorOnIsStart", {"VN_ISSTART:result=5"}, 10, "Http Error", "msgHttpServerError", {isStart}, prompt},
+        FaultCase{"PrinterUnreachable", {"VN_ISSTART:isstart=0"}, 10, "Http Error", "msgCouldNotConnectToPrinter", {isStart}, prompt},
         // Neither ready nor unreachable: the job fails instead of ending with nothing sent.
-        FaultCase{"PrinterStateUnknown", "VN_ISSTART:isstart=2", 10, "Http Error", "msgHttpServerError", {isStart}},
-        FaultCase{"StartRefused", "VN_START:result=1", 10, "Http Error", "msgHttpServerError", {isStart, start}},
-        FaultCase{"NoAnswerToStart", "VN_START:silent", 10, "Time Error", "msgTimeOutError", {isStart, start}},
+        FaultCase{"PrinterStateUnknown", {"VN_ISSTART:isstart=2"}, 10, "Http Error", "msgHttpServerError", {isStart}, prompt},
+        FaultCase{"StartRefused", {"VN_START:result=1"}, 10, "Http Error", "msgHttpServerError", {isStart, start}, prompt},
+        FaultCase{"NoAnswerToStart", {"VN_START:silent"}, 10, "Time Error", "msgTimeOutError", {isStart, start}, afterNoReply},
+        // A reply cut short of its length, then silence: a time-out, never a success.
+        FaultCase{"StartReplyStalls", {"VN_START:stall"}, 10, "Time Error", "msgTimeOutError", {isStart, start},
+                  int(faultPartialLimit.count()) + slackMs},
         // Once a session exists, a failure closes it on the server.
-        FaultCase{"ConnectionClosedMidSegment", "VN_IMAGE:reset@2", 45 * MiB, "Http Error", "msgHttpNetworkError",
-                  {isStart, start, image, image, cancel}},
-        FaultCase{"NoAnswerToASegment", "VN_IMAGE:silent", MiB, "Http Error", "msgHttpNetworkError", {isStart, start, image, cancel}},
-        FaultCase{"SegmentRefused", "VN_IMAGE:result=1", MiB, "Http Error", "msgHttpServerError", {isStart, start, image, cancel}},
-        FaultCase{"EndRefused", "VN_END:result=1", MiB, "Http Error", "msgHttpServerError", {isStart, start, image, end, cancel}}),
+        FaultCase{"ConnectionClosedMidSegment", {"VN_IMAGE:reset@2"}, 45 * MiB, "Http Error", "msgHttpNetworkError",
+                  {isStart, start, image, image, cancel}, 10000},
+        FaultCase{"NoAnswerToASegment", {"VN_IMAGE:silent"}, MiB, "Http Error", "msgHttpNetworkError",
+                  {isStart, start, image, cancel}, afterNoReply},
+        FaultCase{"SegmentRefused", {"VN_IMAGE:result=1"}, MiB, "Http Error", "msgHttpServerError", {isStart, start, image, cancel}, prompt},
+        // A hung server does not hold the alert back while the cancel waits for it.
+        FaultCase{"SegmentRefusedAndCancelHangs", {"VN_IMAGE:result=1", "VN_CANCEL:silent"}, MiB, "Http Error",
+                  "msgHttpServerError", {isStart, start, image, cancel}, prompt},
+        // Once "VN_END" has gone out the server may hold the job: no cancel may drop it.
+        FaultCase{"EndRefused", {"VN_END:result=1"}, MiB, "Http Error", "msgHttpServerError", {isStart, start, image, end}, prompt},
+        FaultCase{"NoAnswerToEnd", {"VN_END:silent"}, MiB, "Http Error", "msgHttpNetworkError", {isStart, start, image, end},
+                  afterNoReply}),
     [](const auto &p) { return std::string(p.param.name); });
+
+// The best-effort cancel after a failure has a short limit of its own: with the limits of a real
+// run (a minute), a hung server ends the job within seconds.
+TEST_F(HttpSend, AHungServerHoldsUpTheFailedJobOnlyBriefly)
+{
+    writeDocument(documentPath, MiB);
+    ASSERT_TRUE(startServer({QStringLiteral("--fault"), QStringLiteral("VN_IMAGE:result=1"), QStringLiteral("--fault"),
+                             QStringLiteral("VN_CANCEL:silent")}));
+    makeJob(server->host());
+    QElapsedTimer clock;
+    clock.start();
+    startTask();
+    ASSERT_TRUE(waitForJobEnd());
+    EXPECT_LT(clock.elapsed(), SendFileTaskByHttp::cancelLimit.count() + slackMs);
+    ASSERT_EQ(TestEnvironment::presenter().alerts().size(), 1u);
+    EXPECT_EQ(server->commands().last(), cancel);
+}
+
+// A server that never accepts the connection fails as the time-out it is.
+TEST_F(HttpSend, AServerThatNeverAcceptsIsATimeOut)
+{
+    KWHTTPRequest::setTimeLimits({faultPartialLimit, faultNoReplyLimit});
+    writeDocument(documentPath, 10);
+    UnacceptingListener listener;
+    qputenv(VarnickHttpCmdExtensionMethods::serverPortVariable, QByteArray::number(listener.port()));
+    makeJob(QStringLiteral("127.0.0.1"));
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(send());
+    EXPECT_LT(clock.elapsed(), afterNoReply);
+    const std::vector<AlertSpec> alerts = TestEnvironment::presenter().alerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].title, RLLocalizedString(QStringLiteral("Time Error")));
+    EXPECT_EQ(alerts[0].message, fillPlaceholders(RLLocalizedString(QStringLiteral("Exception: %@")),
+                                                  {RLLocalizedString(QStringLiteral("msgTimeOutError"))}));
+}
 
 TEST_F(HttpSend, ReachesAServerByItsIPv6Address)
 {
@@ -282,7 +373,7 @@ TEST_F(HttpSend, QueuedDocumentsReachTheServerThroughTheJobQueue)
     DestinationInfo destination;
     destination.setNbpZone(server->host());
     destination.setNbpType(QStringLiteral("http"));
-    destination.setNbpObject(QStringLiteral("VN-Press2"));
+    destination.setNbpObject(QStringLiteral("PX200-Press2"));
 
     ProgressWinController queue;
     queue.setTaskClass(ProgressWinController::TaskKind::SendByHttp, {SendFileTaskByHttp::factory(), {}});
@@ -298,7 +389,21 @@ TEST_F(HttpSend, QueuedDocumentsReachTheServerThroughTheJobQueue)
     ASSERT_EQ(sessions.size(), 2);
     EXPECT_EQ(digest(server->finishedJobPath(sessions[0], QStringLiteral("document"))), digest(documentPath));
     EXPECT_EQ(digest(server->finishedJobPath(sessions[1], QStringLiteral("document"))), digest(second));
-    EXPECT_EQ(fileBytes(server->finishedJobPath(sessions[1], QStringLiteral("printer"))), QByteArray("VN-Press2"));
+    EXPECT_EQ(fileBytes(server->finishedJobPath(sessions[1], QStringLiteral("printer"))), QByteArray("PX200-Press2"));
+}
+
+// Replies without a Content-Length end with the connection: the job goes through the same.
+TEST_F(HttpSend, ReachesAServerWhoseRepliesCarryNoLength)
+{
+    writeDocument(documentPath, segment + 10);
+    ASSERT_TRUE(startServer({QStringLiteral("--no-content-length")}));
+    makeJob(server->host());
+    ASSERT_TRUE(send());
+    EXPECT_EQ(states(), QStringList({"state 1", "state 2"}));
+    EXPECT_TRUE(TestEnvironment::presenter().alerts().empty());
+    ASSERT_EQ(server->finishedSessions().size(), 1);
+    EXPECT_EQ(digest(server->finishedJobPath(server->finishedSessions().first(), QStringLiteral("document"))),
+              digest(documentPath));
 }
 
 TEST_F(HttpSend, AMissingDocumentFailsBeforeAnyRequest)
@@ -307,6 +412,19 @@ TEST_F(HttpSend, AMissingDocumentFailsBeforeAnyRequest)
     makeJob(server->host());
     ASSERT_TRUE(send());
     EXPECT_EQ(states(), QStringList({"state 1", "state 3", "state 2"}));
+    const std::vector<AlertSpec> alerts = TestEnvironment::presenter().alerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].title, QStringLiteral("File not found"));
+    EXPECT_TRUE(server->requestLog().isEmpty());
+}
+
+// The document is opened without waiting on what is at its path: a pipe fails the job at once.
+TEST_F(HttpSend, APipeInPlaceOfTheDocumentFailsBeforeAnyRequest)
+{
+    ASSERT_EQ(mkfifo(QFile::encodeName(documentPath).constData(), 0600), 0);
+    ASSERT_TRUE(startServer());
+    makeJob(server->host());
+    ASSERT_TRUE(send());
     const std::vector<AlertSpec> alerts = TestEnvironment::presenter().alerts();
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].title, QStringLiteral("File not found"));
@@ -370,6 +488,66 @@ TEST_F(HttpSend, CancelDuringTheSegmentsSendsOneCancelAndNoEnd)
     EXPECT_TRUE(lastProgress().startsWith(QStringLiteral("progress ")));
     EXPECT_NE(lastProgress(), QStringLiteral("progress %1").arg(double(100 * MiB) * 1.01));
     EXPECT_TRUE(server->finishedSessions().isEmpty());
+}
+
+// ---- Ending a job in the middle of a transfer ----
+
+// The server reads nothing of the segment for a long while: the upload is stuck half-way.
+TEST_F(HttpSend, CancelInTheMiddleOfASegmentEndsTheJobWithinASecond)
+{
+    writeDocument(documentPath, segment);
+    ASSERT_TRUE(startServer({QStringLiteral("--fault"), QStringLiteral("VN_IMAGE:delay=30000")}));
+    makeJob(server->host());
+    startTask();
+    ASSERT_TRUE(waitForFirstSegment());
+    QElapsedTimer clock;
+    clock.start();
+    controller.task->cancel();
+    controller.task->resume();
+    ASSERT_TRUE(waitForJobEnd());
+    const qint64 elapsed = clock.elapsed();
+    std::cout << "[ cancel   ] job ended " << elapsed << " ms after the cancel\n";
+    EXPECT_LT(elapsed, 1000);
+    EXPECT_EQ(states(), QStringList({"state 1", "state 2"}));
+    EXPECT_TRUE(TestEnvironment::presenter().alerts().empty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server->commands().endsWith(cancel); }, jobTimeoutMs));
+}
+
+// What the application does when it quits during a run: the quit question (answered Abort),
+// then the queue goes before the application object. With a silent server and the limits of a
+// real run, neither waits for the transfer to give up by itself.
+TEST_F(HttpSend, QuittingInTheMiddleOfALargeUploadToASilentServerEndsWithinTwoSeconds)
+{
+    struct QuitCase {
+        const char *name;
+        bool askFirst;
+    };
+    for (const QuitCase &c : {QuitCase{"question answered Abort", true}, QuitCase{"no question", false}}) {
+        SCOPED_TRACE(c.name);
+        writeDocument(documentPath, 3 * segment);
+        ASSERT_TRUE(startServer({QStringLiteral("--fault"), QStringLiteral("VN_IMAGE:silent")}));
+        DestinationInfo destination;
+        destination.setNbpZone(server->host());
+        destination.setNbpType(QStringLiteral("http"));
+        destination.setNbpObject(QStringLiteral("PX100-Press1"));
+        auto queue = std::make_unique<ProgressWinController>();
+        queue->setTaskClass(ProgressWinController::TaskKind::SendByHttp, {SendFileTaskByHttp::factory(), {}});
+        queue->addJobInfo(documentPath, &destination, PrintOptions{}, false, false);
+        queue->startJobs(nullptr, {});
+        ASSERT_TRUE(waitForFirstSegment());
+
+        QElapsedTimer clock;
+        clock.start();
+        if (c.askFirst) {
+            TestEnvironment::presenter().answerAlerts({AlertAnswer::Default});
+            EXPECT_EQ(queue->showAlertAndCancelIfNeed(QStringLiteral("msgAbortJobAndQuit")), AlertAnswer::Default);
+        }
+        queue.reset();
+        const qint64 elapsed = clock.elapsed();
+        std::cout << "[ quit     ] " << c.name << ": the queue was gone " << elapsed << " ms after the quit\n";
+        EXPECT_LT(elapsed, 2000);
+        TestEnvironment::presenter().clear();
+    }
 }
 
 } // namespace
