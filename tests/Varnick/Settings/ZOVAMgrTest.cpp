@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 
 #include <gtest/gtest.h>
@@ -305,6 +306,50 @@ TEST_F(RuleEngineTest, UnrestorableWithoutMessageNamesTheValueRestored)
                            "\rThe selection is undone; the setting goes back to:\r[Color Mode]:[Colour]\r");
 }
 
+// A presenter whose alerts run a piece of work while they are open, as a nested event loop would.
+class BusyPresenter : public ScriptedPresenter {
+public:
+    std::function<void()> whileOpen;
+
+protected:
+    int doRunAlert(const AlertSpec &alert) override
+    {
+        if (whileOpen)
+            whileOpen();
+        return ScriptedPresenter::doRunAlert(alert);
+    }
+};
+
+TEST_F(RuleEngineTest, ControlsRegisteredWhileAnAlertIsOpenLeaveTheRunningChangeIntact)
+{
+    auto busy = std::make_unique<BusyPresenter>();
+    BusyPresenter *presenterInUse = busy.get();
+    std::unique_ptr<Presenter> previous = Presenter::install(std::move(busy));
+    std::vector<std::unique_ptr<ZOVAUI>> late;
+    bool heldStill = false;
+    presenterInUse->whileOpen = [&] {
+        heldStill = engine.isShowingAlert();
+        for (int i = 0; i < 50; ++i) {   // enough to move the registry's storage
+            late.push_back(std::make_unique<ZOVAUI>());
+            PlistDictionary entry = control("Extra")->entry().dictionary();
+            entry.set("mainKeyword", QStringLiteral("Late%1").arg(i));
+            late.back()->setControlDictionary(entry, &bundle);
+            late.back()->updateControl();
+            engine.addControl(late.back().get());
+        }
+    };
+    QSignalSpy closed(&engine, &ZOVAMgr::alertsClosed);
+    userSets("Duplex", "True");
+    userSets("Media", "Thick");
+    Presenter::install(std::move(previous));
+
+    EXPECT_TRUE(heldStill);
+    EXPECT_FALSE(engine.isShowingAlert());
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_EQ(valueOf("Tray"), "Manual");
+    EXPECT_EQ(valueOf("Late49"), "False");
+}
+
 // --- conditions, logical sums, spread, hide and cooperation -------------------------------------
 
 struct RuleCase {
@@ -377,6 +422,38 @@ INSTANTIATE_TEST_SUITE_P(All, RuleTable, ::testing::Values(
                             return all.value("Level").toString() + u' ' + all.value("Weight").toString() + u' ' + all.value("Media").toString(); },
              "Unlisted 95 Plain"}),
     [](const ::testing::TestParamInfo<RuleCase> &p) { return p.param.name; });
+
+TEST_F(RuleEngineTest, DisabledGlossEmphasisLeavesTheFrontColourChoosable)
+{
+    const auto make = [this](const char *keyword, const PlistArray &choices, const char *value, PlistDictionary extra = {}) {
+        PlistDictionary entry{{"mainKeyword", keyword}, {"control_type", "PopupButton"}, {"choices", choices}};
+        entry.merge(extra);
+        auto c = std::make_unique<ZOVAUI>();
+        c->setControlDictionary(entry, &bundle);
+        c->updateControl();
+        c->setStringValue(value);
+        return c;
+    };
+    const auto choices = [](std::initializer_list<const char *> values) {
+        PlistArray list;
+        for (const char *v : values)
+            list.push_back(PlistDictionary{{"choice", v}, {"text", v}});
+        return list;
+    };
+    for (const auto &[mode, frontEnabled] : {std::pair{"All", true}, std::pair{"SpFront", true}, std::pair{"SpBack", false}}) {
+        auto gloss = make("SpTonerGlossEmphasis", choices({"On", "Off"}), "On", {{"condition", PlistDictionary{{"Off", PlistDictionary{}}}}});
+        auto use = make("UseSpToner", choices({"True", "False"}), "True");
+        auto useMode = make("SpTonerUseMode", choices({"All", "SpFront", "SpBack"}), mode);
+        auto front = make("SpTonerSpecifyColorFront_SpTonerColorFront", choices({"c1"}), "c1");
+        front->setControlEnabled(false);
+        gloss->setControlEnabled(false);
+        ZOVAMgr special;
+        for (ZOVAUI *c : {gloss.get(), use.get(), useMode.get(), front.get()})
+            special.addControl(c);
+        NotifyUnit::postNotificationName("SpTonerGlossEmphasis");
+        EXPECT_EQ(front->isControlEnabled(), frontEnabled) << mode;
+    }
+}
 
 // --- cyclic tables ------------------------------------------------------------------------------
 
