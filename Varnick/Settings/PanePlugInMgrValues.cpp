@@ -233,7 +233,7 @@ void PanePlugInMgr::updateEnabledStatesByBundleName(const QString &, int, bool, 
 void PanePlugInMgr::updateProfilesOfAllBundles(const QString &profilePath)
 {
     if (_plugInTable.empty())
-        throw Failure(QStringLiteral("NSInternalInconsistencyException"), QStringLiteral("## plug-in table is nil"));
+        throw Failure(QStringLiteral("Internal inconsistency"), QStringLiteral("## plug-in table is nil"));
     for (const QString &key : paneKeys())
         updateProfileByBundleName(key, profilePath);
 }
