@@ -1,20 +1,18 @@
 #pragma once
 
 #include "AboutPanelRunner.h"
-#include "PanePlugInLoader.h"
 #include "SettingsPanes.h"
 
 class Bundle;
 
-// Stands in for the pane manager and the about panel until they are built: no panes to load or
-// show (the settings window then prints with its own settings: destination, job name, boxes),
-// and the About command answered with the bundle's name and version.
-class PendingCollaborators : public PanePlugInLoader, public AboutPanelRunner, public SettingsPanes {
+// Stands in for the about panel until it is built (the About command answered with the bundle's
+// name and version), and for the panes of the settings window until the pane manager answers the
+// window's seam: no panes, so the window prints with its own settings (destination, job name,
+// boxes).
+class PendingCollaborators : public AboutPanelRunner, public SettingsPanes {
 public:
     explicit PendingCollaborators(const Bundle &bundle) : bundle_(bundle) {}
 
-    bool loadPlugIns() override { return false; }
-    bool loadPanelView() override { return false; }
     void runModal() override;
 
     std::vector<Pane> panes() override { return {}; }
