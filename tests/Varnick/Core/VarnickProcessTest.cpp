@@ -92,17 +92,14 @@ protected:
         return instance;
     }
 
-    // Collects what the process writes (to the channel given) until the text appears (or time is up).
-    static QString outputUntil(QProcess &process, const QString &text, QString *collected,
-                               QProcess::ProcessChannel channel = QProcess::StandardOutput)
+    // Collects what the process writes (both streams, merged) until the text appears (or time is up).
+    static QString outputUntil(QProcess &process, const QString &text, QString *collected)
     {
-        process.setReadChannel(channel);
         QElapsedTimer clock;
         clock.start();
         while (!collected->contains(text) && clock.elapsed() < startTimeoutMs) {
             process.waitForReadyRead(100);
-            *collected += QString::fromLocal8Bit(channel == QProcess::StandardOutput ? process.readAllStandardOutput()
-                                                                                     : process.readAllStandardError());
+            *collected += QString::fromLocal8Bit(process.readAllStandardOutput());
         }
         return *collected;
     }
@@ -197,7 +194,7 @@ TEST_F(VarnickProcess, DirectDropCommandAtLaunchSendsTheDocumentAndQuits)
     ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
     pdf.write("%PDF-1.4\n% direct\n");
     pdf.close();
-    QProcess &instance = start({"--drop-files", "--direct", "--printer", server->host() + "\thttp\tVN-Press1\t13\t0", "a.pdf"});
+    QProcess &instance = start({"--drop-files", "--direct", "--printer", server->host() + "\thttp\tPX100-Press1\t13\t0", "a.pdf"});
     ASSERT_TRUE(instance.waitForFinished(startTimeoutMs)) << instance.readAll().toStdString();
     EXPECT_EQ(instance.exitCode(), 0);
     ASSERT_EQ(server->finishedSessions().size(), 1) << instance.readAll().toStdString();
@@ -287,8 +284,8 @@ TEST_P(VarnickRefusedChannelFolder, IsReportedWithItsReason)
     GetParam().prepare(scratch.path() + "/channel", scratch.path());
     QProcess &instance = start({});
     QString errors;
-    outputUntil(instance, "later starts cannot reach this instance", &errors, QProcess::StandardError);
-    outputUntil(instance, "\n", &errors, QProcess::StandardError);
+    outputUntil(instance, "later starts cannot reach this instance", &errors);
+    outputUntil(instance, "\n", &errors);
     EXPECT_TRUE(errors.contains(GetParam().reason)) << errors.toStdString();
 }
 

@@ -132,7 +132,7 @@ protected:
         qputenv(VarnickHttpCmdExtensionMethods::serverPortVariable, QByteArray::number(server->port()));
         return started;
     }
-    QString destinationLine() const { return server->host() + QStringLiteral("\thttp\tVN-Press1\t13\t0"); }
+    QString destinationLine() const { return server->host() + QStringLiteral("\thttp\tPX100-Press1\t13\t0"); }
     QString handOverFile(const QString &suffix = QString())
     {
         const QString path = OptionWinController::handOverPrefix() + QStringLiteral("_20260102030405") + suffix;
@@ -233,7 +233,7 @@ TEST_P(HandOverPlace, IsTakenOutAndGivesTheDestination)
         // The automatic job name is the document's name.
         EXPECT_TRUE(jobFile(i, QStringLiteral("ticket")).contains(QFileInfo(pdfs.at(i)).fileName().toUtf8()))
             << jobFile(i, QStringLiteral("ticket")).toStdString();
-        EXPECT_EQ(jobFile(i, QStringLiteral("printer")).trimmed(), QByteArray("VN-Press1"));
+        EXPECT_EQ(jobFile(i, QStringLiteral("printer")).trimmed(), QByteArray("PX100-Press1"));
     }
     EXPECT_EQ(host.handedBack.front(), paths);
     EXPECT_TRUE(QFileInfo::exists(file));
