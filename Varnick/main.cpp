@@ -7,6 +7,7 @@
 #include "CommandChannelServer.h"
 #include "NotificationQueue.h"
 #include "OptionWinController.h"
+#include "PaneManagerPanes.h"
 #include "PanePlugInMgr.h"
 #include "PendingCollaborators.h"
 #include "ConsolePresenter.h"
@@ -90,9 +91,8 @@ int runInstance(SingleInstance &instance, const VarnickRequest &request, int &to
 
     PendingCollaborators pending(Bundle::mainBundle());
     PanePlugInMgr panes(paneEnvironment());
-    // The window reaches the panes through its own seam; until the pane manager answers it, the
-    // stand-in's (no panes) does, and the window prints with its own settings.
-    OptionWinController settingsWindow(pending);
+    PaneManagerPanes windowPanes(panes);
+    OptionWinController settingsWindow(windowPanes);
     VarnickApplication varnick({Bundle::mainBundle(), UserDefaults::standard(), NotificationQueue::defaultQueue(),
                                 panes, built, settingsWindow, built, pending, built});
     CommandChannelServer server(checkMessage, [&varnick](const PlistDictionary &message) {
