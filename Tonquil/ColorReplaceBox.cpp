@@ -7,7 +7,7 @@ ColorReplaceBox::ColorReplaceBox(QWidget *parent) : QFrame(parent)
     setFrameShape(QFrame::Box);
 }
 
-void ColorReplaceBox::setFillColor(const std::optional<QColor> &color)
+void ColorReplaceBox::setFillColor(const QColor &color)
 {
     fillColor_ = color;
     update();
@@ -15,9 +15,9 @@ void ColorReplaceBox::setFillColor(const std::optional<QColor> &color)
 
 void ColorReplaceBox::paintEvent(QPaintEvent *event)
 {
-    if (fillColor_) {
+    if (fillColor_.isValid()) {
         QPainter painter(this);
-        painter.fillRect(contentsRect(), *fillColor_);
+        painter.fillRect(contentsRect(), fillColor_);
     }
     QFrame::paintEvent(event);
 }

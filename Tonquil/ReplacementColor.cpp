@@ -17,12 +17,12 @@ float channel(const QString &value, float upper)
 
 }
 
-std::optional<QColor> ReplacementColor::color() const
+QColor ReplacementColor::color() const
 {
     if (space == QLatin1String("Rgb"))
         return QColor::fromRgbF(channel(red, 255) / 255, channel(green, 255) / 255, channel(blue, 255) / 255, 1.0f);
     if (space == QLatin1String("Cmyk"))
         return QColor::fromCmykF(channel(cyan, 100) * 0.01f, channel(magenta, 100) * 0.01f,
                                  channel(yellow, 100) * 0.01f, channel(black, 100) * 0.01f, 1.0f);
-    return std::nullopt;
+    return QColor();
 }

@@ -3,8 +3,6 @@
 #include <QColor>
 #include <QString>
 
-#include <optional>
-
 // The replacement colour of one side, made from the option values the pane reads: the colour
 // space ("Rgb" or "Cmyk") and the seven channel values as value strings. The values come from
 // text fields and restored settings, so each is read as a number the way a value string is
@@ -15,6 +13,7 @@ struct ReplacementColor {
     QString red, green, blue;
     QString cyan, magenta, yellow, black;
 
-    // A device RGB or device CMYK colour with alpha 1; nothing for any other space.
-    std::optional<QColor> color() const;
+    // A device RGB or device CMYK colour with alpha 1; an invalid colour (no fill) for any
+    // other space.
+    QColor color() const;
 };

@@ -1,0 +1,274 @@
+// The special-toner pane as the host meets it: the built Tonquil.bundle loaded by the real pane
+// manager from the build tree's Varnick.app, on the offscreen platform.
+#include "ComNORVELV3MAVIK2ProductionPress_PluginZOVAUI.h"
+#include "Bundle.h"
+#include "NotificationNames.h"
+#include "NotifyUnit.h"
+#include "PanePlugInMgr.h"
+#include "PanePlugInMgrControlTable.h"
+#include "PropertyList.h"
+#include "TestEnvironment.h"
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QFrame>
+#include <QLabel>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+using ZOVAUI = ComNORVELV3MAVIK2ProductionPress_PluginZOVAUI;
+
+// The manager's engine without rules, counting what the pane asks of it: registrations and the
+// values read per keyword. A keyword given an answer is answered so, whatever its control holds
+// (a product whose definitions offer other colour spaces, or lack the control).
+class CountingEngine final : public PanePlugInMgrRuleEngine {
+public:
+    void addControl(ZOVAUI *control) override
+    {
+        registered.append(control->mainKeyword());
+        table_.addControl(control);
+    }
+    PlistDictionary getAllValueDictionary() override { return table_.getAllValueDictionary(); }
+    void setSettings(const PlistDictionary &settings) override { table_.setSettings(settings); }
+    QString getStringValue(const QString &keyword) override
+    {
+        ++reads[keyword];
+        const auto answer = answers.find(keyword);
+        return answer != answers.end() ? answer->second : table_.getStringValue(keyword);
+    }
+    void setStringValue(const QString &keyword, const QString &value) override { table_.setStringValue(keyword, value); }
+    void updateOldValue(const QString &keyword) override { table_.updateOldValue(keyword); }
+    std::optional<QStringList> setStringValueWithRestoreConfliction(const QString &keyword, const QString &value) override
+    {
+        return table_.setStringValueWithRestoreConfliction(keyword, value);
+    }
+    bool validateBeforeChange(const QString &keyword, const QString &value, const QString &name) override
+    {
+        return table_.validateBeforeChange(keyword, value, name);
+    }
+    void setPdeResourcePath(const QString &path) override { table_.setPdeResourcePath(path); }
+
+    QStringList registered;
+    std::map<QString, int> reads;
+    std::map<QString, QString> answers;
+
+private:
+    PanePlugInMgrControlTable table_;
+};
+
+const QString paneKey = QStringLiteral("Tonquil");
+
+class TonquilPaneTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto engine = std::make_unique<CountingEngine>();
+        engine_ = engine.get();
+        manager_ = std::make_unique<PanePlugInMgr>(
+            PanePlugInMgr::Environment{app_, [] { return QStringLiteral("PanesTree_X100"); },
+                                       [] { return QStringLiteral("X100"); }, [] {},
+                                       [](const QString &) { return std::optional<PlistDictionary>(); }},
+            std::move(engine));
+        ASSERT_TRUE(manager_->loadPlugIns());
+        ASSERT_EQ(manager_->paneKeys(), QStringList{paneKey});
+        view_ = manager_->panelViewOfBundleName(paneKey);
+        ASSERT_NE(view_, nullptr);
+    }
+
+    template <typename T> T *child(const char *name) const
+    {
+        T *found = view_->findChild<T *>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    void set(const QString &keyword, const QString &value) { manager_->setStringValue(value, keyword); }
+    // What the rule engine posts when a change has been carried through.
+    static void finished(const QString &keyword)
+    {
+        NotifyUnit::postNotificationName(NotificationNames::valueChangeFinished(keyword),
+                                         {{NotificationNames::Key::isCollectiveChange, QStringLiteral("False")}});
+    }
+
+    Bundle app_{TestEnvironment::buildDir() + QStringLiteral("/Varnick.app")};
+    CountingEngine *engine_ = nullptr;
+    std::unique_ptr<PanePlugInMgr> manager_;
+    QWidget *view_ = nullptr;
+};
+
+TEST_F(TonquilPaneTest, BuildsItsViewOnceAndRegistersEveryControlOfItsDefinitionsOnce)
+{
+    EXPECT_EQ(manager_->panelViewOfBundleName(paneKey), view_);
+    EXPECT_EQ(manager_->panelNameOfBundleName(paneKey), QStringLiteral("Special Toner"));
+
+    // Every entry of the bundle's definitions has its control in the interface file, where the
+    // host's control search finds it, and each is registered once.
+    const Result<PlistDictionary> definitions = PropertyList::readDictionaryFile(
+        app_.builtInPlugInsPath() + QStringLiteral("/Tonquil.bundle/Contents/Resources/UI.plist"));
+    ASSERT_TRUE(definitions.ok()) << definitions.error().toStdString();
+    QStringList registered = engine_->registered;
+    QStringList entries = definitions->keys();
+    registered.sort();
+    entries.sort();
+    EXPECT_EQ(registered, entries);
+    for (const ZOVAUI *control : view_->findChildren<ZOVAUI *>()) {
+        EXPECT_FALSE(control->mainKeyword().isEmpty()) << control->objectName().toStdString();
+        EXPECT_TRUE(control->toolTip().isEmpty()) << control->objectName().toStdString();
+    }
+    EXPECT_EQ(manager_->getStringValueFromKey(QStringLiteral("SpTonerUseMode")), QStringLiteral("All"));
+}
+
+TEST_F(TonquilPaneTest, ObservesEachColourOptionOnce)
+{
+    manager_->panelViewOfBundleName(paneKey);
+    engine_->reads.clear();
+    finished(QStringLiteral("SpTonerColorReplaceSpaceFront"));
+    // Once for the page and once for the swatch; a second registration would double both.
+    EXPECT_EQ(engine_->reads[QStringLiteral("SpTonerColorReplaceSpaceFront")], 2);
+    EXPECT_EQ(engine_->reads[QStringLiteral("SpTonerColorReplaceRedFront")], 1);
+    EXPECT_EQ(engine_->reads.count(QStringLiteral("SpTonerColorReplaceSpaceBack")), 0u);
+}
+
+TEST_F(TonquilPaneTest, HidesTheColourReplacementBlockOfBothSides)
+{
+    for (const char *name : {"_boxColorReplaceFront", "_textFieldColorReplaceFront", "_tabViewColorSpaceFront",
+                             "zovaColorReplaceFront", "zovaColorReplaceSpaceFront", "zovaColorReplaceToleranceFront",
+                             "_boxColorReplaceBack", "_textFieldColorReplaceBack", "_tabViewColorSpaceBack",
+                             "zovaColorReplaceBack", "zovaColorReplaceSpaceBack", "zovaColorReplaceToleranceBack"}) {
+        const QWidget *part = child<QWidget>(name);
+        ASSERT_NE(part, nullptr);
+        EXPECT_TRUE(part->isHidden()) << name;
+    }
+    EXPECT_EQ(child<QLabel>("_textFieldColorReplaceFront")->text(), QStringLiteral("Color Replacement"));
+    EXPECT_FALSE(child<QWidget>("zovaPatternNameFront")->isHidden());
+}
+
+TEST_F(TonquilPaneTest, TabButtonsActAsRadioButtonsOverHiddenTabs)
+{
+    auto *pages = child<QTabWidget>("_tabView");
+    ASSERT_NE(pages, nullptr);
+    EXPECT_FALSE(pages->tabBar()->isVisibleTo(pages));
+    QList<QAbstractButton *> buttons;
+    for (QAbstractButton *button : view_->findChildren<QAbstractButton *>()) {
+        if (button->property("fakeTabButton").toBool())
+            buttons.append(button);
+    }
+    ASSERT_EQ(buttons.size(), 3);
+    auto *basic = child<QAbstractButton>("_tabBasic");
+    auto *front = child<QAbstractButton>("_tabFront");
+    auto *back = child<QAbstractButton>("_tabBack");
+    EXPECT_EQ(QStringList({basic->text(), front->text(), back->text()}), QStringList({"Basic", "Front", "Back"}));
+    EXPECT_EQ(pages->currentIndex(), 0);
+    EXPECT_TRUE(basic->isChecked());
+
+    back->click();
+    EXPECT_EQ(pages->currentIndex(), 2);
+    EXPECT_FALSE(basic->isChecked());
+    EXPECT_TRUE(back->isChecked());
+
+    front->click();
+    EXPECT_EQ(pages->currentIndex(), 1);
+    EXPECT_FALSE(back->isChecked());
+
+    // The page already shown keeps its page and its button.
+    front->click();
+    EXPECT_EQ(pages->currentIndex(), 1);
+    EXPECT_TRUE(front->isChecked());
+    EXPECT_FALSE(basic->isChecked());
+    EXPECT_FALSE(back->isChecked());
+}
+
+// One change of a side's colour options: the values set on the controls, or answered by the
+// engine where no control could hold them, the keyword whose change finished, then the page and
+// the swatch expected.
+struct SwatchCase {
+    const char *name;
+    QString side;
+    std::vector<std::pair<QString, QString>> values;   // keyword stem -> value
+    std::vector<std::pair<QString, QString>> answered;
+    QString finishedStem;
+    int page;
+    QColor fill;
+};
+
+void PrintTo(const SwatchCase &c, std::ostream *os) { *os << c.name; }
+
+class TonquilSwatchTest : public TonquilPaneTest, public ::testing::WithParamInterface<SwatchCase> {};
+
+TEST_P(TonquilSwatchTest, FollowsTheSidesColourOptions)
+{
+    const SwatchCase &c = GetParam();
+    const QString side = c.side;
+    // Start from the other page with a fill, so that "left alone" and "cleared" show.
+    set(QStringLiteral("SpTonerColorReplaceSpace") + side, QStringLiteral("Cmyk"));
+    set(QStringLiteral("SpTonerColorReplaceMagenta") + side, QStringLiteral("100"));
+    manager_->willShowAllBundle();
+    auto *colorSpace = child<QTabWidget>(("_tabViewColorSpace" + side).toLatin1().constData());
+    auto *box = child<QFrame>(("_boxColorReplace" + side).toLatin1().constData());
+    ASSERT_TRUE(colorSpace && box);
+    ASSERT_EQ(colorSpace->currentIndex(), 1);
+    ASSERT_TRUE(box->property("fillColor").value<QColor>().isValid());
+
+    for (const auto &[stem, value] : c.values)
+        set(stem + side, value);
+    for (const auto &[stem, value] : c.answered)
+        engine_->answers[stem + side] = value;
+    finished(c.finishedStem + side);
+
+    EXPECT_EQ(colorSpace->currentIndex(), c.page);
+    EXPECT_EQ(box->property("fillColor").value<QColor>(), c.fill);
+    const QString other = side == QLatin1String("Front") ? QStringLiteral("Back") : QStringLiteral("Front");
+    EXPECT_EQ(child<QTabWidget>(("_tabViewColorSpace" + other).toLatin1().constData())->currentIndex(), 0);
+}
+
+const QString space = QStringLiteral("SpTonerColorReplaceSpace");
+const QString red = QStringLiteral("SpTonerColorReplaceRed");
+const QString blue = QStringLiteral("SpTonerColorReplaceBlue");
+const QString cyan = QStringLiteral("SpTonerColorReplaceCyan");
+const QString magenta = QStringLiteral("SpTonerColorReplaceMagenta");
+
+INSTANTIATE_TEST_SUITE_P(
+    Sides, TonquilSwatchTest,
+    ::testing::Values(
+        SwatchCase{"RgbRedFront", "Front", {{space, "Rgb"}, {red, "255"}}, {}, space, 0, QColor::fromRgbF(1, 0, 0, 1)},
+        SwatchCase{"CmykCyanFront", "Front", {{cyan, "100"}, {magenta, "0"}}, {}, cyan, 1,
+                   QColor::fromCmykF(1, 0, 0, 0, 1)},
+        SwatchCase{"RgbBlueBack", "Back", {{space, "Rgb"}, {blue, "255"}}, {}, space, 0, QColor::fromRgbF(0, 0, 1, 1)},
+        // A value change alone leaves the page where the space put it.
+        SwatchCase{"ValueChangeKeepsPageBack", "Back", {{magenta, "50"}}, {}, magenta, 1,
+                   QColor::fromCmykF(0, 0.5f, 0, 0, 1)},
+        SwatchCase{"EmptySpaceLeavesPageClearsFill", "Front", {}, {{space, ""}}, space, 1, QColor()},
+        SwatchCase{"UnknownSpaceLeavesPageClearsFill", "Back", {}, {{space, "Lab"}}, space, 1, QColor()},
+        // Values no control would hold, restored from elsewhere: held to their ranges.
+        SwatchCase{"OutOfRangeValuesClampedFront", "Front", {{space, "Rgb"}}, {{red, "999"}, {blue, "-4"}}, space, 0,
+                   QColor::fromRgbF(1, 0, 0, 1)}),
+    [](const ::testing::TestParamInfo<SwatchCase> &row) { return std::string(row.param.name); });
+
+TEST_F(TonquilPaneTest, InitializingAgainWithoutABundleKeepsTheStoredOne)
+{
+    PanePlugInInterface *pane = manager_->paneControllerOfBundleName(paneKey);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(pane->initializePanel(nullptr, nullptr));
+    EXPECT_EQ(pane->panelName(), QStringLiteral("Special Toner"));
+    // The callback is kept too: the pane still reads its values through the manager.
+    set(QStringLiteral("SpTonerColorReplaceSpaceFront"), QStringLiteral("Cmyk"));
+    pane->willShow();
+    EXPECT_EQ(child<QTabWidget>("_tabViewColorSpaceFront")->currentIndex(), 1);
+}
+
+TEST_F(TonquilPaneTest, PickerRequestsWriteNothingYet)
+{
+    const PlistDictionary before = manager_->gatherPrintOptionValues(0, false, false, false).value();
+    for (const char *keyword : {"SpTonerPatternNameFront", "ImpSpTonerPatternNameFront", "SpTonerCalibrationFront",
+                                "SpTonerCalibrationBack", "SpTonerPlateReplaceSpotNameFront", "SpTonerPatternNameBack",
+                                "ImpSpTonerPatternNameBack", "SpTonerPlateReplaceSpotNameBack"})
+        NotifyUnit::postNotificationName(NotificationNames::button(QLatin1String(keyword)));
+    EXPECT_EQ(manager_->gatherPrintOptionValues(0, false, false, false).value(), before);
+}
+
+} // namespace
