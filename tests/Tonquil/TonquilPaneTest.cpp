@@ -6,6 +6,8 @@
 #include "NotifyUnit.h"
 #include "PanePlugInMgr.h"
 #include "PanePlugInMgrControlTable.h"
+#include "PrintOptionConverter.h"
+#include "PrintOptions.h"
 #include "PropertyList.h"
 #include "TestEnvironment.h"
 
@@ -269,6 +271,49 @@ TEST_F(TonquilPaneTest, PickerRequestsWriteNothingYet)
                                 "ImpSpTonerPatternNameBack", "SpTonerPlateReplaceSpotNameBack"})
         NotifyUnit::postNotificationName(NotificationNames::button(QLatin1String(keyword)));
     EXPECT_EQ(manager_->gatherPrintOptionValues(0, false, false, false).value(), before);
+}
+
+// The road to the job ticket: the pane's values gathered, made canonical, then turned into
+// tags through the sample product's convert table.
+TEST_F(TonquilPaneTest, ItsSettingsReachTheJobTicketAsTags)
+{
+    for (const auto &[keyword, value] : std::vector<std::pair<QString, QString>>{
+             {"UseSpToner", "True"},
+             {"SpTonerUseMode", "SpFront"},
+             {"SpTonerPatternNameFront", "Pattern A"},
+             {"SpTonerPlateReplaceSpotFront", "Specified"},
+             {"SpTonerPlateReplaceSpotNameFront", "Gold,Silver"},
+             {"SpTonerOverlayObjectFrontPhoto", "True"},
+             {"SpTonerOverlayObjectFrontText", "True"},
+             {"SpTonerColorReplaceSpaceFront", "Cmyk"},
+             {"SpTonerColorReplaceCyanFront", "50"},
+             {"SpTonerColorReplaceRedBack", "128"}})
+        set(keyword, value);
+    const PlistDictionary gathered = manager_->gatherPrintOptionValues(0, false, false, false).value();
+    PrintOptions options = PrintOptions::fromDictionary(gathered);
+    ASSERT_TRUE(PrintOptionConverter::convertToCanonicalPpdKeyword(options, true).ok());
+    const PrintOptionConverter converter(app_, [] { return QStringLiteral("ConvertTable"); });
+    const PlistDictionary ticket = converter.toInputMgrFormat(options);
+    const PlistDictionary table = converter.convertTable().value();
+    const auto tagOf = [&table](const QString &keyword) {
+        return table.value(keyword).toDictionary().value(QStringLiteral("tagKey")).toString();
+    };
+
+    // Tag -> the tag value as the ticket writes it.
+    const std::vector<std::pair<QString, QString>> expected{
+        {"ST_USE", "1"},      {"ST_SIDE", "1"},          {"ST_GLOSS", "0"},      {"ST_PATTERNF", "Pattern A"},
+        {"ST_PLATEF", "1"},   {"ST_SPOTNAMESF", "Gold,Silver"},                  {"ST_OVLOBJF", "51"},
+        {"ST_OVLOBJB", "0"},  {"ST_CRSPACEF", "1"},      {"ST_CRCF", "5000"},    {"ST_CRRB", "128"},
+        {"ST_PGMODEB", "0"}};
+    for (const auto &[tag, value] : expected)
+        EXPECT_EQ(ticket.value(tag).description(), value) << tag.toStdString();
+    // Every option of the pane travels, the six object check boxes as their sides' two bit sets.
+    for (qsizetype i = 0; i < gathered.size(); ++i) {
+        if (!gathered.keyAt(i).contains(QLatin1String("OverlayObject"))) {
+            EXPECT_TRUE(ticket.contains(tagOf(gathered.keyAt(i)))) << gathered.keyAt(i).toStdString();
+        }
+    }
+    EXPECT_EQ(ticket.size(), gathered.size() - 6 + 2);
 }
 
 } // namespace
