@@ -8,7 +8,6 @@
 #include "ConsoleSettingsWindow.h"
 #include "NotificationQueue.h"
 #include "PanePlugInMgr.h"
-#include "PanePlugInMgrControlTable.h"
 #include "PendingCollaborators.h"
 #include "ConsolePresenter.h"
 #include "SimpleProgressWinController.h"
@@ -86,7 +85,7 @@ int runInstance(SingleInstance &instance, const VarnickRequest &request, int &to
     Presenter::install(ConsolePresenter::forThisPlatform());
 
     PendingCollaborators pending(Bundle::mainBundle());
-    PanePlugInMgr panes(paneEnvironment(), std::make_unique<PanePlugInMgrControlTable>());
+    PanePlugInMgr panes(paneEnvironment());
     ApplicationCollaborators built;
     ConsoleSettingsWindow settingsWindow;
     VarnickApplication varnick({Bundle::mainBundle(), UserDefaults::standard(), NotificationQueue::defaultQueue(),

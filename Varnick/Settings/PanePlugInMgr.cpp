@@ -6,6 +6,7 @@
 #include "EncDecBridge.h"
 #include "PpdFileExt.h"
 #include "PropertyList.h"
+#include "ZOVAMgr.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -70,9 +71,10 @@ struct PanePlugInMgr::LoadedBundle {
     PanePlugInFactory *factory = nullptr;
 };
 
-PanePlugInMgr::PanePlugInMgr(Environment environment, std::unique_ptr<PanePlugInMgrRuleEngine> engine)
-    : env_(std::move(environment)), _zovaMgr(std::move(engine))
+PanePlugInMgr::PanePlugInMgr(Environment environment)
+    : env_(std::move(environment)), _zovaMgr(std::make_unique<ZOVAMgr>())
 {
+    _zovaMgr->setNetworkDataQuery([this] { return isInitializedNetworkData_; });
     _plugInTable.reserve(plugInTableRoom);
     readInfoPropertyList();
     const QString resources = env_.mainBundle.resourcePath();
@@ -85,6 +87,7 @@ PanePlugInMgr::PanePlugInMgr(Environment environment, std::unique_ptr<PanePlugIn
 
 PanePlugInMgr::~PanePlugInMgr()
 {
+    // The panes' controls go with their controllers, before the engine that lists them.
     _plugInTable.clear();
     EncDecBridge::unloadEncDec();
     if (theInstance == this)
@@ -269,6 +272,10 @@ bool PanePlugInMgr::loadPanelView()
 {
     if (paneViewCounter_ >= qsizetype(_plugInTable.size()))
         return false;
+    // While an engine alert waits for the user, no pane is built: its registrations would
+    // change the tables the engine is walking.
+    if (_zovaMgr->isShowingAlert())
+        return true;
     // Counted first: an alert shown while the pane builds runs the event loop, and the idle
     // timer must not build the same pane again meanwhile.
     const QString key = _plugInTable[std::size_t(paneViewCounter_++)].key;

@@ -2,7 +2,6 @@
 
 #include "PanePlugInCallbackProtocol.h"
 #include "PanePlugInLoader.h"
-#include "PanePlugInMgrRuleEngine.h"
 
 #include <QString>
 
@@ -13,6 +12,7 @@
 class Bundle;
 class PpdFileExt;
 class QPluginLoader;
+class ZOVAMgr;
 
 // The pane manager of Varnick: loads the pane plug-ins from the application's own PlugIns folder,
 // keeps one controller per bundle (or bundle and role) in its plug-in table, builds the panes'
@@ -34,7 +34,7 @@ public:
         std::function<std::optional<PlistDictionary>(const QString &)> readProfile;
     };
 
-    PanePlugInMgr(Environment environment, std::unique_ptr<PanePlugInMgrRuleEngine> engine);
+    explicit PanePlugInMgr(Environment environment);
     ~PanePlugInMgr();
     PanePlugInMgr(const PanePlugInMgr &) = delete;
     PanePlugInMgr &operator=(const PanePlugInMgr &) = delete;
@@ -42,7 +42,8 @@ public:
     // The manager that start-up made; nullptr before and after.
     static PanePlugInMgr *sharedInstance();
 
-    PanePlugInMgrRuleEngine &zovaMgr() { return *_zovaMgr; }
+    // The rule engine of the settings window, made and owned here.
+    ZOVAMgr &zovaMgr() { return *_zovaMgr; }
 
     // Loading and the panes tree.
     bool loadPlugIns() override;
@@ -184,7 +185,7 @@ private:
     void restoreEachPane();
 
     Environment env_;
-    std::unique_ptr<PanePlugInMgrRuleEngine> _zovaMgr;
+    std::unique_ptr<ZOVAMgr> _zovaMgr;
     // Declared before the table: the controllers are destroyed before the bundles they came from.
     std::vector<std::unique_ptr<LoadedBundle>> bundles_;
     std::vector<Entry> _plugInTable;

@@ -8,6 +8,7 @@
 #include "PasswordScrambler.h"
 #include "PpdFileExt.h"
 #include "RepresentedObject.h"
+#include "ZOVAMgr.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -24,7 +25,8 @@ using ZOVAUI = ComNORVELV3MAVIK2ProductionPress_PluginZOVAUI;
 
 PlistValue optionKeywordsElement(const QWidget *control, qsizetype position)
 {
-    const PlistArray &keywords = representedObjectForKey(control, PanePlugInContract::optionKeywordsKey).toArray();
+    const PlistValue held = representedObjectForKey(control, PanePlugInContract::optionKeywordsKey);
+    const PlistArray &keywords = held.toArray();
     if (position < 0 || position >= qsizetype(keywords.size()))
         return {};
     return keywords[std::size_t(position)];
@@ -90,7 +92,8 @@ bool PanePlugInMgr::validateBeforeChange(const QString &keyword, const QString &
 PlistValue PanePlugInMgr::getValueFromControl(const QObject *control)
 {
     if (const auto *popup = qobject_cast<const QComboBox *>(control)) {
-        return representedObjectOfSelectedItem(popup).toDictionary().value(PanePlugInContract::optionKeywordKey);
+        const PlistValue selected = representedObjectOfSelectedItem(popup);
+        return selected.toDictionary().value(PanePlugInContract::optionKeywordKey);
     }
     if (const auto *slider = qobject_cast<const QSlider *>(control)) {
         const qsizetype count =

@@ -5,17 +5,15 @@
 #include "AlertUtil.h"
 #include "Console.h"
 #include "Failure.h"
+#include "PanePlugInMgrPageRange.h"
 #include "PpdFileExt.h"
 #include "Presenter.h"
 #include "RLLocalizedString.h"
+#include "ZOVAMgr.h"
 
 #include <exception>
-#include <limits>
 
 namespace {
-
-// The largest page number a special-toner page range may name.
-constexpr qint64 maximumPage = 200000;
 
 bool holds(const PlistDictionary &settings, const QString &keyword, const QString &text)
 {
@@ -143,24 +141,6 @@ void collectSpecialTonerAlerts(AlertCollector &c, const QString &side, PanePlugI
               sided("Alert_SpecifiedObjectFront", side));
 }
 
-// The leading integer of a text as the page-range rules read it: blanks, a sign, digits up to
-// the first other character; 0 without digits. Saturates instead of overflowing, so that a
-// number of any length is simply too large.
-qint64 saturatingInteger(const QString &text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && text.at(i).isSpace())
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+')))
-        negative = text.at(i++) == QLatin1Char('-');
-    qint64 value = 0;
-    constexpr qint64 ceiling = std::numeric_limits<qint64>::max() / 10 - 9;
-    for (; i < text.size() && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9'); ++i)
-        value = value >= ceiling ? ceiling : value * 10 + (text.at(i).unicode() - '0');
-    return negative ? -value : value;
-}
-
 Failure failureOf(const std::exception &e)
 {
     if (const auto *failure = dynamic_cast<const Failure *>(&e))
@@ -253,7 +233,7 @@ void PanePlugInMgr::updateEnabledStatesByBundleName(const QString &, int, bool, 
 void PanePlugInMgr::updateProfilesOfAllBundles(const QString &profilePath)
 {
     if (_plugInTable.empty())
-        throw Failure(QStringLiteral("NSInternalInconsistencyException"), QStringLiteral("## plug-in table is nil"));
+        throw Failure(QStringLiteral("Internal inconsistency"), QStringLiteral("## plug-in table is nil"));
     for (const QString &key : paneKeys())
         updateProfileByBundleName(key, profilePath);
 }
@@ -326,22 +306,5 @@ bool PanePlugInMgr::isPrintOptionConsistencyCheck(const std::optional<PlistDicti
 
 int PanePlugInMgr::checkPageRangeForTonquil(const QString &pageRange)
 {
-    QList<qint64> numbers;
-    for (const QString &part : pageRange.split(QLatin1Char(','))) {
-        if (saturatingInteger(part) == 0 || part.count(QLatin1Char('-')) > 1)
-            return 2;
-        for (const QString &piece : part.split(QLatin1Char('-'))) {
-            if (piece.isEmpty())
-                continue;
-            const qint64 number = saturatingInteger(piece);
-            if (number > maximumPage || number < -maximumPage)
-                return 1;
-            numbers.append(number);
-        }
-    }
-    for (qsizetype i = 0; i + 1 < numbers.size(); ++i) {
-        if (numbers.at(i) > numbers.at(i + 1))
-            return 2;
-    }
-    return 0;
+    return PanePlugInMgrPageRange::check(pageRange);
 }
