@@ -2,14 +2,15 @@
 // manager from the build tree's Varnick.app, on the offscreen platform.
 #include "ComNORVELV3MAVIK2ProductionPress_PluginZOVAUI.h"
 #include "Bundle.h"
+#include "CountingCallback.h"
 #include "NotificationNames.h"
 #include "NotifyUnit.h"
 #include "PanePlugInMgr.h"
-#include "PanePlugInMgrControlTable.h"
 #include "PrintOptionConverter.h"
 #include "PrintOptions.h"
 #include "PropertyList.h"
 #include "TestEnvironment.h"
+#include "ZOVAMgr.h"
 
 #include <QAbstractButton>
 #include <QColor>
@@ -26,61 +27,30 @@ namespace {
 
 using ZOVAUI = ComNORVELV3MAVIK2ProductionPress_PluginZOVAUI;
 
-// The manager's engine without rules, counting what the pane asks of it: registrations and the
-// values read per keyword. A keyword given an answer is answered so, whatever its control holds
-// (a product whose definitions offer other colour spaces, or lack the control).
-class CountingEngine final : public PanePlugInMgrRuleEngine {
-public:
-    void addControl(ZOVAUI *control) override
-    {
-        registered.append(control->mainKeyword());
-        table_.addControl(control);
-    }
-    PlistDictionary getAllValueDictionary() override { return table_.getAllValueDictionary(); }
-    void setSettings(const PlistDictionary &settings) override { table_.setSettings(settings); }
-    QString getStringValue(const QString &keyword) override
-    {
-        ++reads[keyword];
-        const auto answer = answers.find(keyword);
-        return answer != answers.end() ? answer->second : table_.getStringValue(keyword);
-    }
-    void setStringValue(const QString &keyword, const QString &value) override { table_.setStringValue(keyword, value); }
-    void updateOldValue(const QString &keyword) override { table_.updateOldValue(keyword); }
-    std::optional<QStringList> setStringValueWithRestoreConfliction(const QString &keyword, const QString &value) override
-    {
-        return table_.setStringValueWithRestoreConfliction(keyword, value);
-    }
-    bool validateBeforeChange(const QString &keyword, const QString &value, const QString &name) override
-    {
-        return table_.validateBeforeChange(keyword, value, name);
-    }
-    void setPdeResourcePath(const QString &path) override { table_.setPdeResourcePath(path); }
-
-    QStringList registered;
-    std::map<QString, int> reads;
-    std::map<QString, QString> answers;
-
-private:
-    PanePlugInMgrControlTable table_;
-};
-
 const QString paneKey = QStringLiteral("Tonquil");
 
 class TonquilPaneTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        auto engine = std::make_unique<CountingEngine>();
-        engine_ = engine.get();
         manager_ = std::make_unique<PanePlugInMgr>(
             PanePlugInMgr::Environment{app_, [] { return QStringLiteral("PanesTree_X100"); },
                                        [] { return QStringLiteral("X100"); }, [] {},
-                                       [](const QString &) { return std::optional<PlistDictionary>(); }},
-            std::move(engine));
+                                       [](const QString &) { return std::optional<PlistDictionary>(); }});
         ASSERT_TRUE(manager_->loadPlugIns());
         ASSERT_EQ(manager_->paneKeys(), QStringList{paneKey});
         view_ = manager_->panelViewOfBundleName(paneKey);
         ASSERT_NE(view_, nullptr);
+        pane_ = manager_->paneControllerOfBundleName(paneKey);
+        ASSERT_NE(pane_, nullptr);
+    }
+
+    // From here on the pane reads through the counting callback (its bundle stays).
+    CountingCallback &countReads()
+    {
+        callback_ = std::make_unique<CountingCallback>(*manager_);
+        EXPECT_TRUE(pane_->initializePanel(nullptr, callback_.get()));
+        return *callback_;
     }
 
     template <typename T> T *child(const char *name) const
@@ -98,9 +68,10 @@ protected:
     }
 
     Bundle app_{TestEnvironment::buildDir() + QStringLiteral("/Varnick.app")};
-    CountingEngine *engine_ = nullptr;
     std::unique_ptr<PanePlugInMgr> manager_;
     QWidget *view_ = nullptr;
+    PanePlugInInterface *pane_ = nullptr;
+    std::unique_ptr<CountingCallback> callback_;
 };
 
 TEST_F(TonquilPaneTest, BuildsItsViewOnceAndRegistersEveryControlOfItsDefinitionsOnce)
@@ -113,7 +84,11 @@ TEST_F(TonquilPaneTest, BuildsItsViewOnceAndRegistersEveryControlOfItsDefinition
     const Result<PlistDictionary> definitions = PropertyList::readDictionaryFile(
         app_.builtInPlugInsPath() + QStringLiteral("/Tonquil.bundle/Contents/Resources/UI.plist"));
     ASSERT_TRUE(definitions.ok()) << definitions.error().toStdString();
-    QStringList registered = engine_->registered;
+    QStringList registered;
+    for (const auto &[keyword, controls] : manager_->zovaMgr().getControlsDictionary()) {
+        registered.append(keyword);
+        EXPECT_EQ(controls.size(), 1) << keyword.toStdString();
+    }
     QStringList entries = definitions->keys();
     registered.sort();
     entries.sort();
@@ -125,15 +100,39 @@ TEST_F(TonquilPaneTest, BuildsItsViewOnceAndRegistersEveryControlOfItsDefinition
     EXPECT_EQ(manager_->getStringValueFromKey(QStringLiteral("SpTonerUseMode")), QStringLiteral("All"));
 }
 
-TEST_F(TonquilPaneTest, ObservesEachColourOptionOnce)
+TEST_F(TonquilPaneTest, FollowsTheRuleEnginesEndOfAChangeOnceForEachObserver)
 {
     manager_->panelViewOfBundleName(paneKey);
-    engine_->reads.clear();
-    finished(QStringLiteral("SpTonerColorReplaceSpaceFront"));
+    CountingCallback &callback = countReads();
+    // A user's change as a control posts it: the engine carries it through and ends it.
+    NotifyUnit::postNotificationName(NotificationNames::optionChanged(QStringLiteral("SpTonerColorReplaceSpaceFront")),
+                                     PlistDictionary{{NotificationNames::Key::parameter, PlistValue(QStringLiteral("Cmyk"))}});
+    EXPECT_EQ(child<QTabWidget>("_tabViewColorSpaceFront")->currentIndex(), 1);
     // Once for the page and once for the swatch; a second registration would double both.
-    EXPECT_EQ(engine_->reads[QStringLiteral("SpTonerColorReplaceSpaceFront")], 2);
-    EXPECT_EQ(engine_->reads[QStringLiteral("SpTonerColorReplaceRedFront")], 1);
-    EXPECT_EQ(engine_->reads.count(QStringLiteral("SpTonerColorReplaceSpaceBack")), 0u);
+    EXPECT_EQ(callback.reads[QStringLiteral("SpTonerColorReplaceSpaceFront")], 2);
+    EXPECT_EQ(callback.reads[QStringLiteral("SpTonerColorReplaceCyanFront")], 1);
+    EXPECT_EQ(callback.reads.count(QStringLiteral("SpTonerColorReplaceSpaceBack")), 0u);
+}
+
+// The options' rules as the bundle's definitions tie them, run by the host's rule engine.
+TEST_F(TonquilPaneTest, TheSpecialTonerSwitchAndTheSideChoiceEnableTheirOptions)
+{
+    const auto change = [](const char *keyword, const char *value) {
+        NotifyUnit::postNotificationName(NotificationNames::optionChanged(QLatin1String(keyword)),
+                                         PlistDictionary{{NotificationNames::Key::parameter, PlistValue(QString::fromLatin1(value))}});
+    };
+    const auto enabled = [this](const char *name) { return child<ZOVAUI>(name)->isControlEnabled(); };
+    change("UseSpToner", "True");
+    change("SpTonerUseMode", "SpFront");
+    EXPECT_TRUE(enabled("zovaSpTonerUseMode"));
+    EXPECT_TRUE(enabled("zovaPatternNameFront"));
+    EXPECT_FALSE(enabled("zovaPatternNameBack"));
+    change("SpTonerPageRangeModeFront", "Appoint");
+    EXPECT_TRUE(enabled("zovaPageRangeFront"));
+    change("UseSpToner", "False");
+    EXPECT_FALSE(enabled("zovaSpTonerUseMode"));
+    EXPECT_FALSE(enabled("zovaPatternNameFront"));
+    EXPECT_FALSE(enabled("zovaPageRangeFront"));
 }
 
 TEST_F(TonquilPaneTest, HidesTheColourReplacementBlockOfBothSides)
@@ -218,8 +217,9 @@ TEST_P(TonquilSwatchTest, FollowsTheSidesColourOptions)
 
     for (const auto &[stem, value] : c.values)
         set(stem + side, value);
+    CountingCallback &callback = countReads();
     for (const auto &[stem, value] : c.answered)
-        engine_->answers[stem + side] = value;
+        callback.answers[stem + side] = value;
     finished(c.finishedStem + side);
 
     EXPECT_EQ(colorSpace->currentIndex(), c.page);
@@ -253,13 +253,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TonquilPaneTest, InitializingAgainWithoutABundleKeepsTheStoredOne)
 {
-    PanePlugInInterface *pane = manager_->paneControllerOfBundleName(paneKey);
-    ASSERT_NE(pane, nullptr);
-    EXPECT_TRUE(pane->initializePanel(nullptr, nullptr));
-    EXPECT_EQ(pane->panelName(), QStringLiteral("Special Toner"));
+    EXPECT_TRUE(pane_->initializePanel(nullptr, nullptr));
+    EXPECT_EQ(pane_->panelName(), QStringLiteral("Special Toner"));
     // The callback is kept too: the pane still reads its values through the manager.
     set(QStringLiteral("SpTonerColorReplaceSpaceFront"), QStringLiteral("Cmyk"));
-    pane->willShow();
+    pane_->willShow();
     EXPECT_EQ(child<QTabWidget>("_tabViewColorSpaceFront")->currentIndex(), 1);
 }
 
