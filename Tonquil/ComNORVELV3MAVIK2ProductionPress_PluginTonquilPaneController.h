@@ -70,8 +70,6 @@ public:
     void changeBoxColorReplaceFront();
     void changeBoxColorReplaceBack();
 
-    const Bundle *plugInBundle() const { return _plugInBundle; }
-
 private:
     // The widgets of one side's colour-replacement block and the suffix of its keywords.
     struct Side {
