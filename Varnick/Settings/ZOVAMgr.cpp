@@ -612,7 +612,9 @@ void ZOVAMgr::conditionSetting(const QString &keyword, QStringList &names)
 
 void ZOVAMgr::applyHide(const QString &keyword, QStringList &names)
 {
-    Control *first = firstControl(keyword);
+    Control *first = firstControl(keyword);   // gone when its pane was destroyed during an alert
+    if (!first)
+        return;
     const PlistDictionary entry = first->getHideDictionary().value(first->getStringValue()).toDictionary();
     for (qsizetype i = 0; i < entry.size(); ++i) {
         const QList<Control *> targets = controlsOf(entry.keyAt(i));

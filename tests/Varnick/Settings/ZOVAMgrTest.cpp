@@ -284,26 +284,35 @@ TEST_F(RuleEngineTest, UnrestorableTextsTakeTheOutermostTitleAndMessage)
     EXPECT_EQ(valueOf("Density"), "Low") << "a failed OK alert still refuses";
 }
 
+// The texts come from the "UI" table of the folder the engine is given: the fixture's, and the
+// application's own, which gives the Japanese key its English text.
 TEST_F(RuleEngineTest, UnrestorableWithoutMessageNamesTheValueRestored)
 {
-    networkReady = true;
-    PlistDictionary entry = control("Color")->entry().dictionary();
-    entry.set("unrestorable_conflict", PlistDictionary{{"Mono", PlistDictionary{{"Finish", PlistDictionary{{"Punch", PlistDictionary{}}}}}}});
-    ZOVAUI color;
-    color.setControlDictionary(entry, &bundle);
-    color.updateControl();
-    ZOVAMgr other;
-    other.setPdeResourcePath(bundle.resourcePath());
-    other.setNetworkDataQuery([] { return true; });
-    other.addControl(&color);
-    other.addControl(control("Finish"));
-    control("Finish")->setStringValue("Punch");
-    color.updateOldValue();
-    color.setStringValue("Mono");
-    NotifyUnit::postNotificationName("Color");
-    ASSERT_GE(presenter().alerts().size(), 1u);
-    EXPECT_EQ(alertText(), "These settings cannot be combined:\r[Color Mode]:[Black and White]\r[Finishing]:[Punch]\r"
-                           "\rThe selection is undone; the setting goes back to:\r[Color Mode]:[Colour]\r");
+    const std::pair<QString, QString> tables[] = {
+        {bundle.resourcePath(), "These settings cannot be combined:\r[Color Mode]:[Black and White]\r[Finishing]:[Punch]\r"
+                                "\rThe selection is undone; the setting goes back to:\r[Color Mode]:[Colour]\r"},
+        {TestEnvironment::buildDir() + "/Varnick.app/Contents/Resources",
+         "The following properties cannot be set at the same time.\r[Color Mode]:[Black and White]\r[Finishing]:[Punch]\r"
+         "\rThe selection is cancelled and the setting goes back to the following.\r[Color Mode]:[Colour]\r"}};
+    for (const auto &[folder, expected] : tables) {
+        presenter().clear();
+        PlistDictionary entry = control("Color")->entry().dictionary();
+        entry.set("unrestorable_conflict", PlistDictionary{{"Mono", PlistDictionary{{"Finish", PlistDictionary{{"Punch", PlistDictionary{}}}}}}});
+        ZOVAUI color;
+        color.setControlDictionary(entry, &bundle);
+        color.updateControl();
+        ZOVAMgr other;
+        other.setPdeResourcePath(folder);
+        other.setNetworkDataQuery([] { return true; });
+        other.addControl(&color);
+        other.addControl(control("Finish"));
+        control("Finish")->setStringValue("Punch");
+        color.updateOldValue();
+        color.setStringValue("Mono");
+        NotifyUnit::postNotificationName("Color");
+        EXPECT_EQ(alertText(), expected) << folder.toStdString();
+        EXPECT_EQ(color.getStringValue(), "Color");
+    }
 }
 
 // A presenter whose alerts run a piece of work while they are open, as a nested event loop would.
