@@ -75,6 +75,10 @@ PanePlugInMgr::Environment paneEnvironment()
                 const std::optional<PrintOptions> profile =
                     AppPreference::sharedInstance().profileDictionaryWithContentsOfFile(path);
                 return profile ? std::optional(profile->toDictionary()) : std::nullopt;
+            },
+            [] {
+                const DestinationInfoPtr destination = AppPreference::sharedInstance().getDestinationInfo();
+                return destination ? destination->nbpZone() : QString();
             }};
 }
 
