@@ -122,8 +122,8 @@ TEST_P(EveryList, WithoutADestinationIsNothingAndNoCall)
 }
 
 INSTANTIATE_TEST_SUITE_P(All, EveryList, ::testing::ValuesIn(listCases),
-                         [](const auto &info) {
-                             std::string name(info.param.name);   // the call without its parentheses
+                         [](const auto &row) {
+                             std::string name(row.param.name);   // the call without its parentheses
                              std::erase_if(name, [](char c) { return c == '(' || c == ')'; });
                              return name;
                          });
