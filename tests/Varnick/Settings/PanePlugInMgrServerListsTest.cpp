@@ -26,10 +26,15 @@ void PrintTo(const ListCase &c, std::ostream *os) { *os << c.name; }
 #define VARNICK_LIST_CASE(getter, received) \
     ListCase{#getter, [](PanePlugInCallbackProtocol &m) { return m.getter; }, received}
 
-// The font names come in the user's first language, which the machine's defaults decide.
-QString fontRequest()
+// The font names come in the user's first language, which the machine's defaults decide: the
+// table holds a marker that the test fills once the defaults are registered (the table is made
+// before the test process registers them).
+const QString languageMarker = u"{language}"_s;
+QString receivedOf(const ListCase &c)
 {
-    return u"getFontList\tlang="_s + (PreferredLanguage::isJapanese(PreferredLanguage::first()) ? u"ja-HJP"_s : u"en-US"_s);
+    QString received = c.received;
+    return received.replace(languageMarker,
+                            PreferredLanguage::isJapanese(PreferredLanguage::first()) ? u"ja-HJP"_s : u"en-US"_s);
 }
 
 // Every getter a pane can send, with no pane showing the resource set.
@@ -62,7 +67,7 @@ const ListCase listCases[] = {
     VARNICK_LIST_CASE(getNoteFileListWithResourceSet(), "GetJobResourceList\ttype=16\tselect=SYSTEM_DEFAULT"),
     VARNICK_LIST_CASE(getColorPatchFileList(), "GetJobResourceList\ttype=17\tselect=SYSTEM_DEFAULT"),
     VARNICK_LIST_CASE(getColorPatchFileListWithResourceSet(), "GetJobResourceList\ttype=17\tselect=SYSTEM_DEFAULT"),
-    VARNICK_LIST_CASE(getFontList(), fontRequest()),
+    VARNICK_LIST_CASE(getFontList(), u"getFontList\tlang="_s + languageMarker),
     VARNICK_LIST_CASE(getOutputProfileFileList(0), "getOutputProfileList\tiotId=1"),
     VARNICK_LIST_CASE(getCMYKInputProfileFileList(1), "getCMYKInputProfileList"),
     VARNICK_LIST_CASE(getDensityAdjustProfileList(), "getDensityAdjustProfileList\tiotId=1\tresourceSet=SYSTEM_DEFAULT"),
@@ -111,7 +116,7 @@ TEST_P(EveryList, IsOneCallToTheCurrentDestination)
     startServer();
     const PanePlugInCallbackProtocol::ServerList rows = GetParam().get(*manager);
     EXPECT_TRUE(rows.has_value());
-    EXPECT_EQ(server.process().requestLog(), QStringList{GetParam().received});
+    EXPECT_EQ(server.process().requestLog(), QStringList{receivedOf(GetParam())});
 }
 
 TEST_P(EveryList, WithoutADestinationIsNothingAndNoCall)
