@@ -1,5 +1,6 @@
 // The program's main routine: a start with a running instance hands its request over and ends;
 // otherwise it becomes the instance, launches with its documents and runs the event loop.
+#include "AppPreference.h"
 #include "ApplicationCollaborators.h"
 #include "Console.h"
 #include "Bundle.h"
@@ -7,9 +8,11 @@
 #include "Console.h"
 #include "ConsoleSettingsWindow.h"
 #include "NotificationQueue.h"
+#include "PanePlugInMgr.h"
 #include "PendingCollaborators.h"
 #include "ConsolePresenter.h"
 #include "ProcessObjects.h"
+#include "SimpleProgressWinController.h"
 #include "SingleInstance.h"
 #include "UserDefaults.h"
 #include "VarnickApplication.h"
@@ -62,6 +65,19 @@ std::optional<int> handOver(SingleInstance &instance, const VarnickRequest &requ
     return std::nullopt;
 }
 
+PanePlugInMgr::Environment paneEnvironment()
+{
+    return {Bundle::mainBundle(),
+            [] { return AppPreference::sharedInstance().panesTreeFileNameWithAppName(); },
+            [] { return AppPreference::sharedInstance().ppdFileNameWithAppName(); },
+            [] { SimpleProgressWinController::sharedInstance().incrementValue(1.0); },
+            [](const QString &path) -> std::optional<PlistDictionary> {
+                const std::optional<PrintOptions> profile =
+                    AppPreference::sharedInstance().profileDictionaryWithContentsOfFile(path);
+                return profile ? std::optional(profile->toDictionary()) : std::nullopt;
+            }};
+}
+
 // Runs this start as the instance: launches with its request and serves later starts.
 int runInstance(SingleInstance &instance, const VarnickRequest &request, int &toolkitArgc, char **argv)
 {
@@ -74,9 +90,10 @@ int runInstance(SingleInstance &instance, const VarnickRequest &request, int &to
     ApplicationCollaborators built(shared.preferences());
 
     PendingCollaborators pending(Bundle::mainBundle());
+    PanePlugInMgr panes(paneEnvironment());
     ConsoleSettingsWindow settingsWindow;
     VarnickApplication varnick({Bundle::mainBundle(), UserDefaults::standard(), NotificationQueue::defaultQueue(),
-                                pending, built, settingsWindow, built, pending, built});
+                                panes, built, settingsWindow, built, pending, built});
     CommandChannelServer server(checkMessage, [&varnick](const PlistDictionary &message) {
         const Result<VarnickRequest> later = VarnickRequest::fromMessage(message);
         if (later)
