@@ -101,7 +101,7 @@ TEST_P(ProfileMenus, AreNumberedFromTheLastItem)
 }
 
 INSTANTIATE_TEST_SUITE_P(All, ProfileMenus, ::testing::ValuesIn(profileMenuCases),
-                         [](const auto &row) { return std::string(row.param.name); });
+                         [](const auto &testCase) { return std::string(testCase.param.name); });
 
 TEST_F(PanePlugInMgrFixture, ProfileMenusAreBuiltInTheDescriptionsOrderAndSkipAMissingControl)
 {

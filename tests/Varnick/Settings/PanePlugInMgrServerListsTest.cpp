@@ -27,14 +27,13 @@ void PrintTo(const ListCase &c, std::ostream *os) { *os << c.name; }
     ListCase{#getter, [](PanePlugInCallbackProtocol &m) { return m.getter; }, received}
 
 // The font names come in the user's first language, which the machine's defaults decide: the
-// table holds a marker that the test fills once the defaults are registered (the table is made
-// before the test process registers them).
-const QString languageMarker = u"{language}"_s;
-QString receivedOf(const ListCase &c)
+// table holds a mark for it, filled when the test runs (the defaults exist only from then on).
+constexpr auto firstLanguageMark = "{first language}";
+
+QString receivedRequest(const ListCase &c)
 {
-    QString received = c.received;
-    return received.replace(languageMarker,
-                            PreferredLanguage::isJapanese(PreferredLanguage::first()) ? u"ja-HJP"_s : u"en-US"_s);
+    const QString language = PreferredLanguage::isJapanese(PreferredLanguage::first()) ? u"ja-HJP"_s : u"en-US"_s;
+    return QString(c.received).replace(QLatin1String(firstLanguageMark), language);
 }
 
 // Every getter a pane can send, with no pane showing the resource set.
@@ -67,7 +66,7 @@ const ListCase listCases[] = {
     VARNICK_LIST_CASE(getNoteFileListWithResourceSet(), "GetJobResourceList\ttype=16\tselect=SYSTEM_DEFAULT"),
     VARNICK_LIST_CASE(getColorPatchFileList(), "GetJobResourceList\ttype=17\tselect=SYSTEM_DEFAULT"),
     VARNICK_LIST_CASE(getColorPatchFileListWithResourceSet(), "GetJobResourceList\ttype=17\tselect=SYSTEM_DEFAULT"),
-    VARNICK_LIST_CASE(getFontList(), u"getFontList\tlang="_s + languageMarker),
+    VARNICK_LIST_CASE(getFontList(), u"getFontList\tlang="_s + firstLanguageMark),
     VARNICK_LIST_CASE(getOutputProfileFileList(0), "getOutputProfileList\tiotId=1"),
     VARNICK_LIST_CASE(getCMYKInputProfileFileList(1), "getCMYKInputProfileList"),
     VARNICK_LIST_CASE(getDensityAdjustProfileList(), "getDensityAdjustProfileList\tiotId=1\tresourceSet=SYSTEM_DEFAULT"),
@@ -116,7 +115,7 @@ TEST_P(EveryList, IsOneCallToTheCurrentDestination)
     startServer();
     const PanePlugInCallbackProtocol::ServerList rows = GetParam().get(*manager);
     EXPECT_TRUE(rows.has_value());
-    EXPECT_EQ(server.process().requestLog(), QStringList{receivedOf(GetParam())});
+    EXPECT_EQ(server.process().requestLog(), QStringList{receivedRequest(GetParam())});
 }
 
 TEST_P(EveryList, WithoutADestinationIsNothingAndNoCall)
@@ -127,8 +126,8 @@ TEST_P(EveryList, WithoutADestinationIsNothingAndNoCall)
 }
 
 INSTANTIATE_TEST_SUITE_P(All, EveryList, ::testing::ValuesIn(listCases),
-                         [](const auto &row) {
-                             std::string name(row.param.name);   // the call without its parentheses
+                         [](const auto &testCase) {
+                             std::string name(testCase.param.name);   // the call without its parentheses
                              std::erase_if(name, [](char c) { return c == '(' || c == ')'; });
                              return name;
                          });
