@@ -1,0 +1,34 @@
+#pragma once
+
+#include "PanePlugInCallbackProtocol.h"
+
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class Bundle;
+
+// What the pickers share: the list getter of the host they fetch from, the bounds-checked reading
+// of a server row (a short row gives "" or 0, never a read past its end) and the pane's texts.
+namespace PickerRows {
+
+using ListGetter = std::function<PanePlugInCallbackProtocol::ServerList()>;
+
+inline QString field(const QStringList &row, qsizetype index)
+{
+    return index >= 0 && index < row.size() ? row.at(index) : QString();
+}
+
+// Numbers in server rows are written in the C locale, whatever the user's locale is.
+inline double number(const QStringList &row, qsizetype index)
+{
+    bool ok = false;
+    const double value = QLocale::c().toDouble(field(row, index).trimmed(), &ok);
+    return ok ? value : 0.0;
+}
+
+QString localized(const Bundle *bundle, const QString &key);
+
+} // namespace PickerRows
