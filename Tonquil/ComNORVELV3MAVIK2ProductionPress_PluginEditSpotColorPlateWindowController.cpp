@@ -14,9 +14,8 @@ namespace {
 enum Column { IndexColumn = 0, NameColumn = 1 };
 
 // Fields 3 to 6 of a spot data string are the cyan, magenta, yellow and black percentages.
-QColor cmykOfSpotData(const QString &spotData)
+QColor cmykOfSpotData(const QStringList &fields)
 {
-    const QStringList fields = spotData.split(QLatin1Char(','));
     if (fields.size() <= 1)
         return {};
     return QColor::fromCmykF(float(PickerRows::number(fields, 3) / 100), float(PickerRows::number(fields, 4) / 100),
@@ -35,6 +34,7 @@ Editor::ComNORVELV3MAVIK2ProductionPress_PluginEditSpotColorPlateWindowControlle
     ui_->tableReplace->setModel(&model_);
     awakeFromNib();
     connect(ui_->buttonAdd, &QPushButton::clicked, this, &Editor::tableReplaceAdd);
+    connect(ui_->selectButton, &QPushButton::clicked, this, &Editor::selectSpotColor);
     connect(ui_->buttonDel, &QPushButton::clicked, this, &Editor::tableReplaceDel);
     connect(ui_->cancelButton, &QPushButton::clicked, this, &Editor::cancelButtonAction);
     connect(ui_->okButton, &QPushButton::clicked, this, [this] { stopModal(1); });
@@ -123,28 +123,33 @@ void Editor::changeSpotColor()
         ui_->boxColor->setFillColor(color);
 }
 
-void Editor::setSpotDataDictionary(const QHash<QString, QString> &spotData)
+void Editor::setSpotDataDictionary(const SpotData &spotData)
 {
     spot_data_dic = spotData;
     reloadTable();
     changeSpotColor();
 }
 
-void Editor::refuse(const QString &title, const QString &message) const
+void Editor::selectSpotColor()
 {
-    Presenter::instance().runAlert({localized(title), message.isEmpty() ? QString() : localized(message),
-                                    {localized(QStringLiteral("LABEL_OK"))}});
+    if (!selectSpotColorWindow)
+        selectSpotColorWindow = std::make_unique<ComNORVELV3MAVIK2ProductionPress_PluginSelectSpotColorWindowController>(
+            QList<QStringList>{}, plugInBundle, spotListGetter_, this);
+    if (selectSpotColorWindow->runModal() != 1)
+        return;
+    ui_->spotColorText->setText(selectSpotColorWindow->selectedFile());
+    setSpotDataDictionary(selectSpotColorWindow->spotDataDictionary().value_or(SpotData{}));
 }
 
 void Editor::tableReplaceAdd()
 {
     const QString name = ui_->spotColorText->text();
     if (name.isEmpty()) {
-        refuse(QStringLiteral("LABEL_ALERT_COLOR_ERR"), QStringLiteral("LABEL_ALERT_SELECT_SPOTCOLOR"));
+        PickerRows::alert(plugInBundle, QStringLiteral("LABEL_ALERT_COLOR_ERR"), QStringLiteral("LABEL_ALERT_SELECT_SPOTCOLOR"));
         return;
     }
     if (name.contains(QLatin1Char(',')) || name.contains(QLatin1Char('=')) || name.contains(QLatin1Char(';'))) {
-        refuse(QStringLiteral("LABEL_ALERT_SELECT_SPOTCOLOR_SPTEXT"), QString());
+        PickerRows::alert(plugInBundle, QStringLiteral("LABEL_ALERT_SELECT_SPOTCOLOR_SPTEXT"), QString());
         return;
     }
     spot_replace_data.removeAll(name);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ComNORVELV3MAVIK2ProductionPress_PluginSelectSpotColorWindowController.h"
 #include "PickerRows.h"
 
 #include <QColor>
@@ -37,8 +38,11 @@ public:
     // The swatch colour of a row from its displayed text; invalid (no swatch) when the text is
     // not of the row form.
     QColor iconColorWithString(const QString &text) const;
-    // Replaces the library's colour data, name to spot data string.
-    void setSpotDataDictionary(const QHash<QString, QString> &spotData);
+    using SpotData = ComNORVELV3MAVIK2ProductionPress_PluginSelectSpotColorWindowController::SpotData;
+    // Replaces the library's colour data, name to spot data.
+    void setSpotDataDictionary(const SpotData &spotData);
+    // Runs the library picker (made on first use and kept); OK takes its name and colour data.
+    void selectSpotColor();
 
     void tableReplaceAdd();
     void tableReplaceDel();
@@ -55,7 +59,6 @@ private:
     void selectLastRow();
     QString rowText(const QString &name) const;
     QColor spotColor(const QString &name) const;
-    void refuse(const QString &title, const QString &message) const;
     QString localized(const QString &key) const;
 
     std::unique_ptr<Ui::EditSpotColorPlateWindow> ui_;
@@ -64,5 +67,6 @@ private:
     PickerRows::ListGetter spotListGetter_;
     QStringList spot_replace_data;
     QString printOptionStringOrg;
-    QHash<QString, QString> spot_data_dic;
+    SpotData spot_data_dic;
+    std::unique_ptr<ComNORVELV3MAVIK2ProductionPress_PluginSelectSpotColorWindowController> selectSpotColorWindow;
 };

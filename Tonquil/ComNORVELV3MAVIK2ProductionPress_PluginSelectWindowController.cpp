@@ -77,18 +77,14 @@ void SelectWindow::reloadTable()
 
 QString SelectWindow::selectedFile() const
 {
-    const QModelIndexList rows = ui_->_tableView->selectionModel()->selectedRows();
-    if (rows.isEmpty() || rows.first().row() >= _currentList.size())
-        return {};
-    return PickerRows::field(_currentList.at(rows.first().row()), NameField);
+    const QStringList *row = PickerRows::selectedRow(ui_->_tableView, _currentList);
+    return row ? PickerRows::field(*row, NameField) : QString();
 }
 
 void SelectWindow::stopModal(int tag)
 {
     if (tag == 1 && selectedFile().isNull()) {
-        Presenter::instance().runAlert({localized(QStringLiteral("FILE_NON_SELECT_MSG")),
-                                        localized(QStringLiteral("FILE_SELECT_MSG")),
-                                        {localized(QStringLiteral("LABEL_OK"))}});
+        PickerRows::alert(_plugInBundle, QStringLiteral("FILE_NON_SELECT_MSG"), QStringLiteral("FILE_SELECT_MSG"));
         return;
     }
     done(tag);

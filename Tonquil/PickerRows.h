@@ -9,6 +9,7 @@
 #include <functional>
 
 class Bundle;
+class QAbstractItemView;
 
 // What the pickers share: the list getter of the host they fetch from, the bounds-checked reading
 // of a server row (a short row gives "" or 0, never a read past its end) and the pane's texts.
@@ -30,5 +31,9 @@ inline double number(const QStringList &row, qsizetype index)
 }
 
 QString localized(const Bundle *bundle, const QString &key);
+// A one-button alert from the texts of the keys; an empty message key gives no message.
+void alert(const Bundle *bundle, const QString &titleKey, const QString &messageKey);
+// The row of ROWS selected in the view; nullptr without a selection.
+const QStringList *selectedRow(const QAbstractItemView *view, const QList<QStringList> &rows);
 
 } // namespace PickerRows

@@ -157,7 +157,7 @@ TEST_F(EditSpotColorPlateTest, CancelWithoutChangesClosesAtOnce)
 TEST_F(EditSpotColorPlateTest, SwatchColourOfARowText)
 {
     // Spot data strings: fields 3 to 6 are C, M, Y, K in percent, written in the C locale.
-    editor.setSpotDataDictionary({{"Gold", "1,2,3,50,25.5,0,10,0,7,0,0"}, {"Short", "only"}});
+    editor.setSpotDataDictionary({{"Gold", QString("1,2,3,50,25.5,0,10,0,7,0,0").split(',')}, {"Short", {"only"}}});
     const QColor none = QColor::fromCmykF(0, 0, 0, 0, 1.0f);
     struct Case {
         const char *text;
