@@ -1,6 +1,7 @@
 #include "ComNORVELV3MAVIK2ProductionPress_PluginEditSpotColorPlateWindowController.h"
 
-#include "ScriptedPresenter.h"
+#include "ColorReplaceBox.h"
+#include "DrivingPresenter.h"
 #include "TestEnvironment.h"
 
 #include <QAbstractItemModel>
@@ -176,6 +177,36 @@ TEST_F(EditSpotColorPlateTest, SwatchColourOfARowText)
         SCOPED_TRACE(c.text);
         EXPECT_EQ(editor.iconColorWithString(c.text), c.expected);
     }
+}
+
+TEST_F(EditSpotColorPlateTest, SelectTakesTheLibrarysNameAndColourOnOkOnly)
+{
+    // Library rows: number, category, name, three fields, then C, M, Y, K percentages.
+    Editor picking{nullptr, [] {
+                       return PanePlugInCallbackProtocol::ServerList(
+                           QList<QStringList>{{"7", "DIC", "Gold", "a", "b", "c", "50", "0", "100", "0"}});
+                   }};
+    auto driving = std::make_unique<DrivingPresenter>();
+    DrivingPresenter *user = driving.get();
+    std::unique_ptr<Presenter> scripted = Presenter::install(std::move(driving));
+    const auto pickFirst = [](const char *closeWith) {
+        return [closeWith](QDialog *picker) {
+            picker->findChild<QPushButton *>("_updateButton")->click();
+            picker->findChild<QTableView *>("_tableView")->selectRow(0);
+            picker->findChild<QPushButton *>(QString::fromLatin1(closeWith))->click();
+        };
+    };
+    auto *name = picking.findChild<QLineEdit *>("spotColorText");
+    user->user = pickFirst("_cansel");
+    picking.findChild<QPushButton *>("selectButton")->click();
+    EXPECT_EQ(name->text(), "");
+
+    user->user = pickFirst("_ok");
+    picking.findChild<QPushButton *>("selectButton")->click();
+    Presenter::install(std::move(scripted));
+    EXPECT_EQ(name->text(), "Gold");
+    EXPECT_EQ(picking.findChild<ColorReplaceBox *>("boxColor")->fillColor(), QColor::fromCmykF(0.5f, 0, 1.0f, 0, 1.0f));
+    EXPECT_EQ(picking.iconColorWithString("(LABEL_SPOTCOLOR) = (Gold)"), QColor::fromCmykF(0.5f, 0, 1.0f, 0, 1.0f));
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 #include "PrintOptionConverter.h"
 #include "PrintOptions.h"
 #include "PropertyList.h"
-#include "ScriptedPresenter.h"
+#include "DrivingPresenter.h"
 #include "TestEnvironment.h"
 #include "ZOVAMgr.h"
 
@@ -265,21 +265,6 @@ TEST_F(TonquilPaneTest, InitializingAgainWithoutABundleKeepsTheStoredOne)
     pane_->willShow();
     EXPECT_EQ(child<QTabWidget>("_tabViewColorSpaceFront")->currentIndex(), 1);
 }
-
-// A presenter whose modal windows are worked by a scripted user, and which answers the tag
-// the window was closed with.
-class DrivingPresenter final : public ScriptedPresenter {
-public:
-    std::function<void(QDialog *)> user;
-
-protected:
-    int doRunModal(QDialog *dialog) override
-    {
-        dialog->setResult(-1);
-        user(dialog);
-        return dialog->result();
-    }
-};
 
 template <typename T> T *in(QDialog *dialog, const char *name) { return dialog->findChild<T *>(QString::fromLatin1(name)); }
 
