@@ -1,5 +1,6 @@
 #include "ComNORVELV3MAVIK2ProductionPress_PluginEditSpotColorPlateWindowController.h"
 
+#include "ComNORVELV3MAVIK2ProductionPress_PluginIconedCell.h"
 #include "ui_EditSpotColorPlateWindow.h"
 
 #include "Presenter.h"
@@ -32,6 +33,7 @@ Editor::ComNORVELV3MAVIK2ProductionPress_PluginEditSpotColorPlateWindowControlle
 {
     ui_->setupUi(this);
     ui_->tableReplace->setModel(&model_);
+    ui_->tableReplace->setItemDelegateForColumn(NameColumn, new ComNORVELV3MAVIK2ProductionPress_PluginIconedCell(this, this));
     awakeFromNib();
     connect(ui_->buttonAdd, &QPushButton::clicked, this, &Editor::tableReplaceAdd);
     connect(ui_->selectButton, &QPushButton::clicked, this, &Editor::selectSpotColor);
@@ -81,9 +83,7 @@ void Editor::reloadTable()
     for (qsizetype row = 0; row < spot_replace_data.size(); ++row) {
         auto *index = new QStandardItem(QString::number(row + 1));
         const QString text = rowText(spot_replace_data.at(row));
-        auto *name = new QStandardItem(text);
-        name->setData(iconColorWithString(text), Qt::DecorationRole);
-        model_.appendRow({index, name});
+        model_.appendRow({index, new QStandardItem(text)});
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ComNORVELV3MAVIK2ProductionPress_PluginIconProperty.h"
 #include "ComNORVELV3MAVIK2ProductionPress_PluginSelectSpotColorWindowController.h"
 #include "PickerRows.h"
 
@@ -21,7 +22,9 @@ class EditSpotColorPlateWindow;
 // The value it edits is the names joined by ","; it closes with 1 (OK, enabled once the list
 // differs from the value it was opened with) or 0 (Cancel, which asks before discarding
 // changes). Main thread only.
-class ComNORVELV3MAVIK2ProductionPress_PluginEditSpotColorPlateWindowController final : public QDialog {
+class ComNORVELV3MAVIK2ProductionPress_PluginEditSpotColorPlateWindowController final
+    : public QDialog,
+      public ComNORVELV3MAVIK2ProductionPress_PluginIconProperty {
     Q_OBJECT
 
 public:
@@ -37,7 +40,7 @@ public:
 
     // The swatch colour of a row from its displayed text; invalid (no swatch) when the text is
     // not of the row form.
-    QColor iconColorWithString(const QString &text) const;
+    QColor iconColorWithString(const QString &text) const override;
     using SpotData = ComNORVELV3MAVIK2ProductionPress_PluginSelectSpotColorWindowController::SpotData;
     // Replaces the library's colour data, name to spot data.
     void setSpotDataDictionary(const SpotData &spotData);
