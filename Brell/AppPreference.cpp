@@ -11,10 +11,11 @@
 #include "Directory.h"
 #include "Failure.h"
 #include "PreferredLanguage.h"
+#include "ProcessObjectSlot.h"
 #include "UserDefaults.h"
+#include "Console.h"
 
 #include <QComboBox>
-#include <QDebug>
 #include <QDir>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -104,16 +105,34 @@ AppPreference::Folders AppPreference::Folders::standard(const UserDefaults &defa
     return folders;
 }
 
-AppPreference::AppPreference(Bundle &bundle, UserDefaults &defaults, CredentialStore &store, Folders folders)
-    : bundle_(bundle), defaults_(defaults), store_(store), folders_(std::move(folders))
+AppPreference::AppPreference(Bundle &bundle, std::shared_ptr<UserDefaults> defaults,
+                             std::shared_ptr<CredentialStore> store, Folders folders)
+    : bundle_(bundle), defaults_(std::move(defaults)), store_(std::move(store)), folders_(std::move(folders))
 {
+}
+
+namespace {
+ProcessObjectSlot<AppPreference> &preferenceSlot()
+{
+    static ProcessObjectSlot<AppPreference> slot("preferences");
+    return slot;
+}
 }
 
 AppPreference &AppPreference::sharedInstance()
 {
-    static AppPreference instance(Bundle::mainBundle(), UserDefaults::standard(), CredentialStore::instance(),
-                                  Folders::standard(UserDefaults::standard()));
-    return instance;
+    return preferenceSlot().get();
+}
+
+std::shared_ptr<AppPreference> AppPreference::install(std::shared_ptr<AppPreference> preference)
+{
+    return preferenceSlot().exchange(std::move(preference));
+}
+
+std::shared_ptr<AppPreference> AppPreference::makeStandard()
+{
+    return std::make_shared<AppPreference>(Bundle::mainBundle(), UserDefaults::sharedStandard(),
+                                           CredentialStore::shared(), Folders::standard(UserDefaults::standard()));
 }
 
 QString AppPreference::localized(const QString &key) const
@@ -127,7 +146,7 @@ QString AppPreference::preferredLocalization()
 {
     if (!preferredLocalization_) {
         preferredLocalization_ = QString();
-        for (const QString &language : PreferredLanguage::languages(defaults_)) {
+        for (const QString &language : PreferredLanguage::languages(*defaults_)) {
             const QString base = language.section(u'-', 0, 0);
             const bool japanese = PreferredLanguage::isJapanese(base);
             const QString resources = bundle_.resourcePath() + u'/';
@@ -181,12 +200,12 @@ Result<QString> AppPreference::saveFavoriteOnFavoriteDirectory(const QString &na
 void AppPreference::makeDroplet(const QString &appletPath, const QString &script)
 {
     const auto fail = [&]() {
-        qWarning().noquote() << QStringLiteral("##### fail to save applet \"%1\"").arg(appletPath);
-        throw Failure(localized(QStringLiteral("Error")), localized(QStringLiteral("msgFailToSaveApplet")));
+        Console::line(QStringLiteral("##### fail to save applet \"%1\"").arg(appletPath));
+        throw Failure(localized(QStringLiteral("Error")), QStringLiteral("msgFailToSaveApplet"));
     };
     const QString maker = bundle_.pathForResource(QStringLiteral("KWWBZ_Quellin"), QStringLiteral("app"));
     if (maker.isEmpty()) {
-        qWarning().noquote() << QStringLiteral("##### no applet maker in \"%1\"").arg(bundle_.resourcePath());
+        Console::line(QStringLiteral("##### no applet maker in \"%1\"").arg(bundle_.resourcePath()));
         fail();
     }
     const QString folder = appletHandOffFolder();
@@ -196,10 +215,10 @@ void AppPreference::makeDroplet(const QString &appletPath, const QString &script
     const QString scriptFile = folder + QStringLiteral("/Script.txt");
     if (!writeHandOffFile(pathFile, appletPath) || !writeHandOffFile(scriptFile, script))
         fail();
-    defaults_.setObject(appletPathKey, pathFile);
-    defaults_.setObject(appletScriptKey, scriptFile);
-    if (!defaults_.synchronize()) {
-        qWarning().noquote() << QStringLiteral("##### fail to synchronize userDefaults");
+    defaults_->setObject(appletPathKey, pathFile);
+    defaults_->setObject(appletScriptKey, scriptFile);
+    if (!defaults_->synchronize()) {
+        Console::line(QStringLiteral("##### fail to synchronize userDefaults"));
         fail();
     }
     if (!runAppletMaker(maker, {pathFile, scriptFile}))
@@ -212,14 +231,14 @@ QString AppPreference::appletHandOffFolder() const
 {
     const QString folder = folders_.appletHandOff;
     if (folder.isEmpty() || !Directory::makePath(folder, privateFolderMode)) {
-        qWarning().noquote() << QStringLiteral("##### fail to create \"%1\"").arg(folder);
+        Console::line(QStringLiteral("##### fail to create \"%1\"").arg(folder));
         return QString();
     }
     const QByteArray native = QFile::encodeName(folder);
     struct stat status {};
     if (::lstat(native.constData(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid()
         || ::chmod(native.constData(), privateFolderMode) != 0) {
-        qWarning().noquote() << QStringLiteral("##### \"%1\" is not a private folder of this user").arg(folder);
+        Console::line(QStringLiteral("##### \"%1\" is not a private folder of this user").arg(folder));
         return QString();
     }
     return folder;
@@ -229,7 +248,7 @@ bool AppPreference::writeHandOffFile(const QString &path, const QString &text) c
 {
     const QFileInfo existing(path);
     if (existing.exists() && !existing.isWritable())
-        qWarning().noquote() << QStringLiteral("##### \"%1\" isn't writable").arg(path);
+        Console::line(QStringLiteral("##### \"%1\" isn't writable").arg(path));
     const auto bytes = CodePageConverter::encode(text, CodePageConverter::defaultCStringEncoding());
     QSaveFile file(path);
     QString error;
@@ -241,8 +260,8 @@ bool AppPreference::writeHandOffFile(const QString &path, const QString &text) c
         error = QStringLiteral("cannot make it private");
     if (error.isEmpty())
         return true;
-    qWarning().noquote() << QStringLiteral("##### fail to update \"%1\"").arg(path);
-    qWarning().noquote() << QStringLiteral("###Error: %1").arg(error);
+    Console::line(QStringLiteral("##### fail to update \"%1\"").arg(path));
+    Console::line(QStringLiteral("###Error: %1").arg(error));
     return false;
 }
 
@@ -252,7 +271,7 @@ bool AppPreference::runAppletMaker(const QString &maker, const QStringList &argu
 {
     const QString program = Bundle(maker).executablePath();
     if (program.isEmpty() || !QFileInfo(program).isExecutable()) {
-        qWarning().noquote() << QStringLiteral("##### no applet maker program in \"%1\"").arg(maker);
+        Console::line(QStringLiteral("##### no applet maker program in \"%1\"").arg(maker));
         return false;
     }
     QProcess process;
@@ -262,14 +281,14 @@ bool AppPreference::runAppletMaker(const QString &maker, const QStringList &argu
     process.setStandardInputFile(QProcess::nullDevice());
     process.start();
     if (!process.waitForFinished(appletMakerTimeoutMs)) {
-        qWarning().noquote() << QStringLiteral("###Error: applet maker \"%1\": %2").arg(program, process.errorString());
+        Console::line(QStringLiteral("###Error: applet maker \"%1\": %2").arg(program, process.errorString()));
         process.kill();
         process.waitForFinished();
         return false;
     }
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        qWarning().noquote() << QStringLiteral("###Error: applet maker \"%1\" ended with %2")
-                                    .arg(program, QString::number(process.exitCode()));
+        Console::line(QStringLiteral("###Error: applet maker \"%1\" ended with %2")
+                                    .arg(program, QString::number(process.exitCode())));
         return false;
     }
     return true;
@@ -293,7 +312,7 @@ PlistDictionary AppPreference::informationsWithAppName(const QString &appName) c
     const std::optional<PlistDictionary> all = DictionaryNamed(QStringLiteral("miscellaneous"), &bundle_);
     const PlistValue entry = all && !name.isEmpty() ? all->value(name) : PlistValue();
     if (!entry.isDictionary()) {
-        qWarning().noquote() << QStringLiteral("##### fail to retrieve infomations dictionary");
+        Console::line(QStringLiteral("##### fail to retrieve infomations dictionary"));
         return {};
     }
     return entry.toDictionary();
@@ -357,28 +376,33 @@ std::optional<PrintOptions> AppPreference::profileDictionaryWithContentsOfFile(c
 
 // base / area / "NORVEL" / productFolderName / subFolderName / kind. Favorites lie in the user's
 // preferences folder; the other kinds in the all-users Library, or, when there is none, in the
-// user's preferences folder, where nothing is created for them.
+// user's preferences folder, where nothing is created for them. When the all-users folder cannot
+// be created (an ordinary user may not create /var/local/Library), the user's preferences folder
+// stands in from then on, created like the favorites' folder, and one console line says so.
 QStringList AppPreference::_subFolderPathArray(const QString &kind, bool create) const
 {
     const QString product = _productFolderNameWithAppName(QString());
     const QString sub = _subFolderNameWithAppName(QString());
     if (product.isEmpty() || sub.isEmpty() || folders_.userPreferences.isEmpty())
         return {};
-    QString area = folders_.userPreferences;
-    bool creatable = true;
-    if (kind != favoriteKind) {
-        if (folders_.localLibrary.isEmpty())
-            creatable = false;
-        else
-            area = folders_.localLibrary + u'/'
-                + (isBeforeSystem10_7() ? QStringLiteral("Printers") : QStringLiteral("Preferences"));
+    const auto pathIn = [&](const QString &area) { return QStringList{area, makerFolderName, product, sub, kind}.join(u'/'); };
+    if (kind != favoriteKind && folders_.localLibrary.isEmpty())
+        return {pathIn(folders_.userPreferences)};
+    if (kind != favoriteKind && !localLibraryRefused_) {
+        const QString shared = pathIn(folders_.localLibrary + u'/'
+                                      + (isBeforeSystem10_7() ? QStringLiteral("Printers") : QStringLiteral("Preferences")));
+        // The levels of the system's folders are shared with the group.
+        if (!create || QFileInfo::exists(shared) || Directory::makePath(shared, folderMode))
+            return {shared};
+        localLibraryRefused_ = true;
+        Console::line(QStringLiteral("### the all-users folder \"%1\" cannot be created: the user's folder \"%2\" stands in")
+                          .arg(folders_.localLibrary, folders_.userPreferences));
     }
-    const QString path = QStringList{area, makerFolderName, product, sub, kind}.join(u'/');
-    if (create && creatable && !QFileInfo::exists(path)) {
-        // The user's own preferences folder is private when it has to be made; the levels of
-        // the system's folders are shared with the group. Errors show at the first write.
-        if (kind == favoriteKind)
-            Directory::makePath(folders_.userPreferences, privateFolderMode);
+    const QString path = pathIn(folders_.userPreferences);
+    if (create && !QFileInfo::exists(path)) {
+        // The user's own preferences folder is private when it has to be made. Errors show at
+        // the first write.
+        Directory::makePath(folders_.userPreferences, privateFolderMode);
         Directory::makePath(path, folderMode);
     }
     return {path};
@@ -413,9 +437,9 @@ QStringList AppPreference::_pathArrayForOneFavoriteFolder(const QString &folder)
 {
     const QFileInfo info(folder);
     if (!info.isDir() || !info.isReadable()) {
-        qWarning().noquote() << QStringLiteral("##### Fail to list \"%1\" (%2)")
+        Console::line(QStringLiteral("##### Fail to list \"%1\" (%2)")
                                     .arg(folder, info.exists() ? QStringLiteral("not a readable folder")
-                                                               : QStringLiteral("no such folder"));
+                                                               : QStringLiteral("no such folder")));
         return {};
     }
     return regularVisibleFiles(folder, FavoriteFile::hasExtension);
@@ -489,22 +513,22 @@ Result<void> AppPreference::saveDestinationInfoList(const DestinationInfoList &l
         if (!info)
             continue;
         // The password goes to the store before the dictionary without it replaces the old one.
-        Result<void> password = info->storePassword(store_);
+        Result<void> password = info->storePassword(*store_);
         if (!password && outcome)
             outcome = password;
         stored.push_back(info->toDictionary());
     }
-    defaults_.setObject(key, PlistValue(std::move(stored)));
-    Result<void> written = defaults_.synchronize();
+    defaults_->setObject(key, PlistValue(std::move(stored)));
+    Result<void> written = defaults_->synchronize();
     return written ? outcome : written;
 }
 
 DestinationInfoList AppPreference::destinationInfoListForKey(const QString &key) const
 {
     DestinationInfoList list;
-    const PlistValue stored = defaults_.objectForKey(key);
+    const PlistValue stored = defaults_->objectForKey(key);
     for (const PlistValue &element : stored.toArray()) {
-        if (DestinationInfoPtr info = DestinationInfo::destinationInfoWithDictionary(element, store_))
+        if (DestinationInfoPtr info = DestinationInfo::destinationInfoWithDictionary(element, *store_))
             list.push_back(std::move(info));
     }
     return list;

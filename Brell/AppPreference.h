@@ -11,6 +11,7 @@
 
 #include <QSet>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -53,10 +54,17 @@ public:
     // The applet maker builds one applet from two small files; longer means it hangs.
     static constexpr int appletMakerTimeoutMs = 120 * 1000;
 
-    AppPreference(Bundle &bundle, UserDefaults &defaults, CredentialStore &store, Folders folders);
-    // The one instance, over the main bundle, the standard defaults and the process's credential
-    // store; created on first use.
+    // The defaults and the store are shared with whoever else holds them: replacing the process's
+    // standard defaults or credential store leaves these alive.
+    AppPreference(Bundle &bundle, std::shared_ptr<UserDefaults> defaults, std::shared_ptr<CredentialStore> store,
+                  Folders folders);
+    // The one instance start-up registered (see ProcessObjectSlot.h); install answers the one it
+    // replaces.
     static AppPreference &sharedInstance();
+    static std::shared_ptr<AppPreference> install(std::shared_ptr<AppPreference> preference);
+    // The preferences over the main bundle, the standard defaults and the process's credential
+    // store, as start-up makes them.
+    static std::shared_ptr<AppPreference> makeStandard();
 
     // Job tickets, HTTP commands and replies, and the first try for profile files.
     StringEncoding stringEncodingForServer() const { return StringEncoding::UTF8; }
@@ -72,7 +80,7 @@ public:
     // Writes "path.txt" (the applet path) and "Script.txt" (the script) into the hand-off
     // folder, names them in the defaults keys "Applet path" and "Applet script", and runs the
     // applet maker of the resources ("KWWBZ_Quellin.app") with the two paths as its arguments,
-    // waiting for it to end. Raises Failure("Error", "msgFailToSaveApplet", both localized) when
+    // waiting for it to end. Raises Failure(localized "Error", key "msgFailToSaveApplet") when
     // the maker is missing, a file or the defaults cannot be written, or the maker fails.
     void makeDroplet(const QString &appletPath, const QString &script);
 
@@ -104,7 +112,8 @@ public:
     // found", ...) when there is no file).
     std::optional<PrintOptions> profileDictionaryWithContentsOfFile(const QString &path) const;
 
-    // One-element lists of the folder paths; `create` creates missing folders (mode 0775).
+    // One-element lists of the folder paths; `create` creates missing folders (mode 0775). When
+    // an all-users folder cannot be created, the user's preferences folder stands in from then on.
     QStringList favoriteFolderPathArray(bool create) const;
     QStringList profileFolderPathArray(bool create) const;
     QStringList spotColorFolderPathArray(bool create) const;
@@ -144,9 +153,11 @@ private:
     bool runAppletMaker(const QString &maker, const QStringList &arguments) const;
 
     Bundle &bundle_;
-    UserDefaults &defaults_;
-    CredentialStore &store_;
+    std::shared_ptr<UserDefaults> defaults_;
+    std::shared_ptr<CredentialStore> store_;
     Folders folders_;
     DestinationInfoPtr _destinationInfo;
+    // The all-users Library could not be created: the user's preferences folder stands in.
+    mutable bool localLibraryRefused_ = false;
     std::optional<QString> preferredLocalization_;
 };

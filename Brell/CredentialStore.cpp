@@ -1,12 +1,12 @@
 #include "CredentialStore.h"
 
-#include "SecretServiceCredentialStore.h"
+#include "ProcessObjectSlot.h"
 
 namespace {
-std::unique_ptr<CredentialStore> &installed()
+ProcessObjectSlot<CredentialStore> &installed()
 {
-    static std::unique_ptr<CredentialStore> store;
-    return store;
+    static ProcessObjectSlot<CredentialStore> slot("credential store");
+    return slot;
 }
 }
 
@@ -14,14 +14,15 @@ CredentialStore::~CredentialStore() = default;
 
 CredentialStore &CredentialStore::instance()
 {
-    auto &store = installed();
-    if (!store)
-        store = std::make_unique<SecretServiceCredentialStore>();
-    return *store;
+    return installed().get();
 }
 
-std::unique_ptr<CredentialStore> CredentialStore::install(std::unique_ptr<CredentialStore> store)
+std::shared_ptr<CredentialStore> CredentialStore::shared()
 {
-    std::swap(installed(), store);
-    return store;
+    return installed().shared();
+}
+
+std::shared_ptr<CredentialStore> CredentialStore::install(std::shared_ptr<CredentialStore> store)
+{
+    return installed().exchange(std::move(store));
 }

@@ -14,11 +14,12 @@ class CredentialStore {
 public:
     virtual ~CredentialStore();
 
-    // The store of the process: the Secret Service one unless another was installed.
+    // The store of the process, as start-up registered it (see ProcessObjectSlot.h).
     static CredentialStore &instance();
+    static std::shared_ptr<CredentialStore> shared();
     // Installs a store for the whole process (tests install a fake) and answers the one it
     // replaces.
-    static std::unique_ptr<CredentialStore> install(std::unique_ptr<CredentialStore> store);
+    static std::shared_ptr<CredentialStore> install(std::shared_ptr<CredentialStore> store);
 
     // The password kept for the destination; nothing when none is kept.
     virtual std::optional<QString> password(const QString &server, const QString &settingName) = 0;

@@ -2,8 +2,8 @@
 
 #include "Bundle.h"
 #include "PropertyList.h"
+#include "Console.h"
 
-#include <QDebug>
 
 std::optional<PlistDictionary> DictionaryNamed(const QString &name, const Bundle *bundle)
 {
@@ -14,7 +14,7 @@ std::optional<PlistDictionary> DictionaryNamed(const QString &name, const Bundle
         return std::nullopt;
     auto dictionary = PropertyList::readDictionaryFile(path);
     if (!dictionary) {
-        qWarning().noquote() << "###" << dictionary.error();
+        Console::line(QStringLiteral("### ") + dictionary.error());
         return std::nullopt;
     }
     return std::move(dictionary).value();

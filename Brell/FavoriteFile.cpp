@@ -1,8 +1,7 @@
 #include "FavoriteFile.h"
+#include "Console.h"
 
 #include "PlainFile.h"
-
-#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -82,13 +81,13 @@ void FavoriteFile::_readFromFile(const QString &path, int expectedDeviceType)
     else if (opened.value()->size() > maximumFileSize)
         problem = QStringLiteral("larger than %1 bytes").arg(maximumFileSize);
     if (!problem.isEmpty()) {
-        qWarning().noquote() << QStringLiteral("##### fail to read favorite \"%1\" (%2)").arg(path, problem);
+        Console::line(QStringLiteral("##### fail to read favorite \"%1\" (%2)").arg(path, problem));
         return;
     }
     QFile &file = *opened.value();
     if (!_parse(file, currentVersion, expectedDeviceType)) {
-        qWarning().noquote() << QStringLiteral("##### \"%1\" is no favorite of device type %2")
-                                    .arg(path, QString::number(expectedDeviceType));
+        Console::line(QStringLiteral("##### \"%1\" is no favorite of device type %2")
+                                    .arg(path, QString::number(expectedDeviceType)));
         _version = -1;
         _iotType = 0;
         _encoding = -1;
@@ -228,10 +227,10 @@ std::optional<StringEncoding> FavoriteFile::stringEncodingForLocal(int applicati
     case simplifiedChineseScript: return StringEncoding::ChineseGBK;
     default: break;
     }
-    qWarning().noquote() << QStringLiteral("system encoding=0x%1, ns encoding=0x%2")
-                                .arg(QString::number(applicationTextEncoding, 16), QStringLiteral("ffffffff"));
-    qWarning().noquote() << QStringLiteral("IANA name: (none)");
-    qWarning().noquote() << QStringLiteral("localized name: (no favorite encoding for this script)");
+    Console::line(QStringLiteral("system encoding=0x%1, ns encoding=0x%2")
+                                .arg(QString::number(applicationTextEncoding, 16), QStringLiteral("ffffffff")));
+    Console::line(QStringLiteral("IANA name: (none)"));
+    Console::line(QStringLiteral("localized name: (no favorite encoding for this script)"));
     return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 #include "ui_PrintOrder.h"
 
 #include "Presenter.h"
+#include "ProcessObjectSlot.h"
 
 #include <QDialog>
 #include <QHeaderView>
@@ -14,8 +15,16 @@
 
 #include <algorithm>
 
-PrintOrderWinController::PrintOrderWinController()
-    : _printOrderTableDelegate(new PrintOrderTableDelegate(&_orderTable, &_itemsArray, this))
+namespace {
+ProcessObjectSlot<PrintOrderWinController> &controllerSlot()
+{
+    static ProcessObjectSlot<PrintOrderWinController> slot("print-order window");
+    return slot;
+}
+}
+
+PrintOrderWinController::PrintOrderWinController(Variant variant)
+    : variant_(variant), _printOrderTableDelegate(new PrintOrderTableDelegate(&_orderTable, &_itemsArray, this))
 {
 }
 
@@ -23,8 +32,13 @@ PrintOrderWinController::~PrintOrderWinController() = default;
 
 PrintOrderWinController &PrintOrderWinController::sharedInstance()
 {
-    static PrintOrderWinController instance;
-    return instance;
+    return controllerSlot().get();
+}
+
+std::shared_ptr<PrintOrderWinController>
+PrintOrderWinController::install(std::shared_ptr<PrintOrderWinController> controller)
+{
+    return controllerSlot().exchange(std::move(controller));
 }
 
 QDialog *PrintOrderWinController::window()
@@ -74,6 +88,10 @@ void PrintOrderWinController::windowDidLoad()
             &PrintOrderWinController::tableViewSelectionDidChange);
     connect(_printOrderTableDelegate, &QAbstractItemModel::modelReset, this,
             &PrintOrderWinController::_updateEnabledStates);
+    // The launcher's window is not run modally: its end comes from the window itself, also when
+    // it is closed from its title bar (a Cancel).
+    if (variant_ == Variant::Launcher)
+        connect(_window.get(), &QDialog::finished, this, &PrintOrderWinController::windowDidEnd);
 }
 
 std::optional<QStringList> PrintOrderWinController::editedFilePathArray() const
@@ -90,14 +108,37 @@ void PrintOrderWinController::modalWindow(std::function<void(int)> didEndSelecto
 {
     QDialog *dialog = window();
     _parentDidEndSelector = std::move(didEndSelector);
-    _itemsArray = PrintOrderTableDelegate::filePathArrayToItemsArray(filePathArray);
+    _itemsArray = rowsOf(filePathArray);
     hasList_ = true;
     _orderTable->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     reloadDeselected();
+    if (variant_ == Variant::Launcher) {
+        dialog->show();
+        dialog->activateWindow();
+        return;
+    }
     _isModalWindow = true;
     const int code = Presenter::instance().runModal(dialog);
     _isModalWindow = false;
     _invokeParentDidEndSelector(code == okCode ? okCode : cancelCode);
+}
+
+void PrintOrderWinController::windowDidEnd(int code)
+{
+    if (code == okCode)
+        _itemsLastArray = _itemsArray;
+    else
+        _itemsArray = _itemsLastArray;
+    reloadDeselected();
+    _invokeParentDidEndSelector(code == okCode ? okCode : cancelCode);
+}
+
+std::vector<PrintOrderRow> PrintOrderWinController::rowsOf(const QStringList &paths) const
+{
+    std::vector<PrintOrderRow> rows = PrintOrderTableDelegate::filePathArrayToItemsArray(paths);
+    if (variant_ == Variant::Launcher)
+        std::reverse(rows.begin(), rows.end());
+    return rows;
 }
 
 void PrintOrderWinController::_invokeParentDidEndSelector(int code)
@@ -125,7 +166,7 @@ void PrintOrderWinController::clickedAdd()
     const QStringList paths = Presenter::instance().runOpenPanel(panel);
     if (paths.isEmpty())
         return;
-    std::vector<PrintOrderRow> added = PrintOrderTableDelegate::filePathArrayToItemsArray(paths);
+    std::vector<PrintOrderRow> added = rowsOf(paths);
     _itemsArray.insert(_itemsArray.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
     reloadDeselected();
 }
@@ -203,7 +244,7 @@ void PrintOrderWinController::_updateEnabledStates()
     _upButton->setEnabled(single && rows.front() > 0);
     _downButton->setEnabled(single && rows.front() < count - 1);
     _addButton->setEnabled(true);
-    _okButton->setEnabled(count > 0);
+    _okButton->setEnabled(count > 0 || variant_ == Variant::Launcher);
     _deleteButton->setEnabled(!rows.empty());
 }
 

@@ -20,22 +20,31 @@ class PrintOrder;
 
 // The print-order window: the documents to print one after another in a table (name, date,
 // type, size, folder), which the user reorders (buttons, dragging, sorting by a column), adds to
-// and removes from, then confirms or cancels. The settings window and the launcher open it
-// modally over their list of paths and, on OK, take the edited list back. The window comes from
-// the interface file "PrintOrder"; it is loaded on the first opening. Main thread.
+// and removes from, then confirms or cancels. The settings window opens it modally over its list
+// of paths and, on OK, takes the edited list back; the launcher's variant shows it without a
+// modal run (see Variant). The window comes from the interface file "PrintOrder"; it is loaded on
+// the first opening. Main thread. Made by start-up (ProcessObjects), never by a static.
 class PrintOrderWinController : public QObject {
     Q_OBJECT
 public:
+    // The application's window, or the launcher's: shown without a modal run, OK and Cancel
+    // report from the window's buttons; it keeps the list last confirmed with OK (empty at
+    // first), which Cancel restores; OK is possible with an empty list; a list of paths, also
+    // one added with Add, becomes rows in reverse order (the last path first).
+    enum class Variant { Application, Launcher };
+
     // Result codes of the window.
     static constexpr int okCode = 1;
     static constexpr int cancelCode = 0;
     static constexpr int minimumWidth = 500;
     static constexpr int minimumHeight = 300;
 
-    PrintOrderWinController();
+    explicit PrintOrderWinController(Variant variant = Variant::Application);
     ~PrintOrderWinController() override;
-    // The one window of the process, created on first use.
+    // The one window of the process, as start-up registered it (see ProcessObjectSlot.h).
     static PrintOrderWinController &sharedInstance();
+    static std::shared_ptr<PrintOrderWinController> install(std::shared_ptr<PrintOrderWinController> controller);
+    Variant variant() const { return variant_; }
 
     // The user's actions.
     void tableViewSelectionDidChange();
@@ -51,7 +60,8 @@ public:
     // reads the confirmed order here.
     std::optional<QStringList> editedFilePathArray() const;
     // Shows the window modally over the paths (through the presenter) and returns when the user
-    // has pressed OK or Cancel; the callback then gets 1 for OK, 0 for Cancel.
+    // has pressed OK or Cancel; the callback then gets 1 for OK, 0 for Cancel. The launcher's
+    // variant shows the window and returns at once; the callback follows when the window ends.
     void modalWindow(std::function<void(int)> didEndSelector, const QStringList &filePathArray);
 
     // The window, loaded when it is first asked for.
@@ -63,6 +73,8 @@ protected:
 
 private:
     void _invokeParentDidEndSelector(int code);
+    void windowDidEnd(int code);
+    std::vector<PrintOrderRow> rowsOf(const QStringList &paths) const;
     void windowDidLoad();
     void _updateEnabledStates();
     void reloadDeselected();
@@ -81,6 +93,8 @@ private:
     std::function<void(int)> _parentDidEndSelector;
     bool _isModalWindow = false;
     std::vector<PrintOrderRow> _itemsArray;
+    std::vector<PrintOrderRow> _itemsLastArray;
+    Variant variant_;
     bool hasList_ = false;
     PrintOrderTableDelegate *_printOrderTableDelegate;
 };

@@ -3,8 +3,8 @@
 #include "DictionaryUtil.h"
 
 #include "Bundle.h"
+#include "Console.h"
 
-#include <QDebug>
 
 const QString ProductTable::resourceName = QStringLiteral("iotTypes");
 const QString ProductTable::matchPrefixKey = QStringLiteral("matchPrefix");
@@ -25,7 +25,7 @@ std::optional<ProductTable> ProductTable::read(const Bundle &bundle)
 {
     std::optional<PlistDictionary> table = DictionaryNamed(resourceName, &bundle);
     if (!table) {
-        qWarning().noquote() << QStringLiteral("##### no product table in \"%1\"").arg(bundle.resourcePath());
+        Console::line(QStringLiteral("##### no product table in \"%1\"").arg(bundle.resourcePath()));
         return std::nullopt;
     }
     const QString version = bundle.objectForInfoDictionaryKey(QStringLiteral("CFBundleShortVersionString")).toString();

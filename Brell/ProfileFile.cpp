@@ -1,10 +1,12 @@
 #include "ProfileFile.h"
 
+#include "RLLocalizedString.h"
+
 #include "CodePageConverter.h"
 #include "Failure.h"
+#include "Console.h"
 #include "PlainFile.h"
 
-#include <QDebug>
 #include <QFileInfo>
 
 const QString ProfileFile::extension = QStringLiteral("cps");
@@ -13,8 +15,8 @@ namespace {
 
 void reportUnreadable(const QString &path, const QString &error)
 {
-    qWarning().noquote() << QStringLiteral("##### fail to read \"%1\" (encoding=%2, error=%3)")
-                                .arg(QFileInfo(path).fileName(), QString::number(unsigned(StringEncoding::UTF8)), error);
+    Console::line(QStringLiteral("##### fail to read \"%1\" (encoding=%2, error=%3)")
+                                .arg(QFileInfo(path).fileName(), QString::number(unsigned(StringEncoding::UTF8)), error));
 }
 
 } // namespace
@@ -24,7 +26,7 @@ std::optional<PrintOptions> ProfileFile::read(const QString &path)
     if (path.isEmpty())
         return std::nullopt;
     if (!QFileInfo::exists(path))
-        throw Failure(QStringLiteral("File not found"), QStringLiteral("%1 not found").arg(path));
+        throw Failure(RLLocalizedString(QStringLiteral("File not found")), path + QStringLiteral(" not found"));
     // The user chose the file, so a link to one is read; a pipe or device never blocks the read.
     const Result<QByteArray> read = PlainFile::readAll(path, maximumFileSize, PlainFile::Links::Follow);
     if (!read) {

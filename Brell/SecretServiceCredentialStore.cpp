@@ -2,8 +2,8 @@
 
 #include "AlertUtil.h"
 #include "RLLocalizedString.h"
+#include "Console.h"
 
-#include <QDebug>
 
 // GLib's headers use "signals" as a member name, which Qt defines as a keyword.
 #pragma push_macro("signals")
@@ -61,7 +61,7 @@ void SecretServiceCredentialStore::fallBack(const QString &why)
     if (fallingBack_)
         return;
     fallingBack_ = true;
-    qWarning().noquote() << QStringLiteral("##### no Secret Service (%1): passwords are kept for this session only").arg(why);
+    Console::line(QStringLiteral("##### no Secret Service (%1): passwords are kept for this session only").arg(why));
     if (notice_)
         notice_();
 }

@@ -18,9 +18,9 @@
 #include "NotificationCenter.h"
 #include "NotificationQueue.h"
 #include "UserDefaults.h"
+#include "Console.h"
 
 #include <QApplication>
-#include <QDebug>
 #include <QFileInfo>
 #include <QListView>
 #include <QMenuBar>
@@ -58,7 +58,7 @@ const QString bundleNamePlaceholder = QStringLiteral("%@");
 
 void log(const QString &line)
 {
-    qWarning().noquote() << line;
+    Console::line(line);
 }
 
 // The paths in their order, but for those that name a folder (a path that names nothing stays).

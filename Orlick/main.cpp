@@ -3,8 +3,11 @@
 // the product's Varnick) and runs the event loop until the window closes or a hand-over succeeds.
 #include "OrlickAppDelegate.h"
 #include "OrlickController.h"
+#include "QuitOnSignal.h"
 
 #include "AppPreference.h"
+#include "ConsolePresenter.h"
+#include "ProcessObjects.h"
 #include "Bundle.h"
 #include "PrintOrderWinController.h"
 #include "UserDefaults.h"
@@ -28,10 +31,14 @@ QStringList documentsOfLaunch(const QStringList &arguments)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // The process-wide objects and window controllers, made here once and destroyed before the
+    // application object (see ProcessObjects.h); the print-order window in the launcher's variant.
+    ProcessObjects shared({ConsolePresenter::forThisPlatform(), nullptr, PrintOrderWinController::Variant::Launcher});
     OrlickAppDelegate appDelegate;
-    OrlickController controller(appDelegate, Bundle::mainBundle(), UserDefaults::standard(),
-                                AppPreference::sharedInstance(), PrintOrderWinController::sharedInstance());
+    OrlickController controller(appDelegate, Bundle::mainBundle(), UserDefaults::standard(), shared.preferences(),
+                                shared.printOrder());
     QObject::connect(&controller, &OrlickController::shouldTerminate, &app, &QApplication::quit, Qt::QueuedConnection);
+    const QuitOnSignal quitOnSignal;
     controller.applicationWillFinishLaunching();
     controller.awakeFromNib();
     appDelegate.window()->show();

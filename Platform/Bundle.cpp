@@ -1,6 +1,7 @@
 #include "Bundle.h"
 
 #include "PreferredLanguage.h"
+#include "ProcessObjectSlot.h"
 #include "PropertyList.h"
 
 #include <QCoreApplication>
@@ -10,8 +11,8 @@
 #include <QMutex>
 #include <QMutexLocker>
 
-#include <cstdio>
 #include <map>
+#include <mutex>
 #include <vector>
 
 struct Bundle::Private {
@@ -22,10 +23,10 @@ struct Bundle::Private {
 };
 
 namespace {
-std::unique_ptr<Bundle> &mainBundleSlot()
+ProcessObjectSlot<Bundle> &mainBundleSlot()
 {
-    static std::unique_ptr<Bundle> bundle;
-    return bundle;
+    static ProcessObjectSlot<Bundle> slot("main bundle");
+    return slot;
 }
 
 // Bundles found by identifier, by their folder, for the life of the process.
@@ -71,7 +72,7 @@ Bundle::Bundle(const QString &bundlePath) : d(std::make_unique<Private>())
         if (info)
             d->info = info.value();
         else
-            std::fprintf(stderr, "### %s\n", qPrintable(info.error()));
+            Console::line(QStringLiteral("### ") + info.error());
     }
 }
 
@@ -79,22 +80,25 @@ Bundle::~Bundle() = default;
 
 Bundle &Bundle::mainBundle()
 {
-    std::unique_ptr<Bundle> &slot = mainBundleSlot();
-    if (!slot) {
-        const QByteArray overridePath = qgetenv("VARNICK_MAIN_BUNDLE");
-        slot = std::make_unique<Bundle>(overridePath.isEmpty() ? bundleOfExecutable() : QString::fromLocal8Bit(overridePath));
-    }
-    return *slot;
+    return mainBundleSlot().get();
 }
 
 void Bundle::setMainBundle(const QString &bundlePath)
 {
-    // Objects made earlier keep the main bundle they were given (the program's converter holds
-    // it by reference): a replaced bundle lives on to the end of the process.
-    static std::vector<std::unique_ptr<Bundle>> retired;
-    if (mainBundleSlot())
-        retired.push_back(std::move(mainBundleSlot()));
-    mainBundleSlot() = std::make_unique<Bundle>(bundlePath);
+    // Objects made earlier keep the main bundle they were given by reference: a replaced bundle
+    // lives on to the end of the process.
+    static std::mutex retiredMutex;
+    static std::vector<std::shared_ptr<Bundle>> retired;
+    std::shared_ptr<Bundle> previous = mainBundleSlot().exchange(std::make_shared<Bundle>(bundlePath));
+    std::lock_guard lock(retiredMutex);
+    if (previous)
+        retired.push_back(std::move(previous));
+}
+
+QString Bundle::runningProgramBundlePath()
+{
+    const QByteArray overridePath = qgetenv("VARNICK_MAIN_BUNDLE");
+    return overridePath.isEmpty() ? bundleOfExecutable() : QString::fromLocal8Bit(overridePath);
 }
 
 const Bundle *Bundle::bundleWithIdentifier(const QString &identifier)
@@ -196,7 +200,7 @@ QString Bundle::localizedString(const QString &key, const QString &table) const
                 if (read)
                     strings = read.value();
                 else
-                    std::fprintf(stderr, "### %s\n", qPrintable(read.error()));
+                    Console::line(QStringLiteral("### ") + read.error());
             }
             it = d->tables.insert(cacheKey, strings);
         }

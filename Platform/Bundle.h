@@ -18,12 +18,15 @@ public:
     Bundle(const Bundle &) = delete;
     Bundle &operator=(const Bundle &) = delete;
 
+    // The main bundle start-up registered with setMainBundle (see ProcessObjectSlot.h).
+    static Bundle &mainBundle();
+    // Registers the main bundle, replacing an earlier one (tests). Objects hold the bundle they
+    // were given by reference, so a replaced bundle lives on to the end of the process.
+    static void setMainBundle(const QString &bundlePath);
     // The bundle of the running program, found from the executable's real path
     // (.../X.app/Contents/MacOS/exe). The environment variable VARNICK_MAIN_BUNDLE names
     // another one (tests run from outside any bundle).
-    static Bundle &mainBundle();
-    // Replaces the main bundle (tests, and programs that are not inside a bundle).
-    static void setMainBundle(const QString &bundlePath);
+    static QString runningProgramBundlePath();
 
     // The bundle whose information property list gives that identifier: the main bundle, or a
     // bundle folder (*.bundle, *.framework) directly in its Resources, Frameworks or PlugIns

@@ -1,4 +1,5 @@
 #include "CommandChannelServer.h"
+#include "Console.h"
 
 #include "CommandChannelFolder.h"
 #include "CommandChannelPeer.h"

@@ -1,6 +1,7 @@
 #include "NotificationCenter.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <atomic>
 #include <mutex>
@@ -9,33 +10,43 @@
 namespace {
 struct Registration {
     QObject *observer;
-    QString name;
     const void *object;
     NotificationCenter::Callback callback;
     std::atomic<bool> active{true};
 
-    bool matches(const Notification &n) const
-    {
-        return (name.isEmpty() || name == n.name) && (!object || object == n.object);
-    }
+    bool isFrom(const void *sender) const { return !object || object == sender; }
 };
+using Registrations = std::vector<std::shared_ptr<Registration>>;
 }
 
 struct NotificationCenter::Private {
     std::mutex mutex;
-    std::vector<std::shared_ptr<Registration>> registrations;
+    QHash<QString, Registrations> byName;
+    // The names each observer is registered for, and the watch that removes it when destroyed.
+    QHash<QObject *, QSet<QString>> namesOf;
     QHash<QObject *, QMetaObject::Connection> destroyWatches;
 
+    // Takes the observer's registrations of the name that PRED selects out of the tables; the
+    // caller holds the mutex.
     template <typename Pred>
-    void deactivate(Pred pred)
+    void deactivate(QObject *observer, const QString &name, Pred pred)
     {
-        std::lock_guard lock(mutex);
-        std::erase_if(registrations, [&](const std::shared_ptr<Registration> &r) {
-            if (!pred(*r))
+        const auto list = byName.find(name);
+        if (list == byName.end())
+            return;
+        std::erase_if(*list, [&](const std::shared_ptr<Registration> &r) {
+            if (r->observer != observer || !pred(*r))
                 return false;
             r->active = false;
             return true;
         });
+        const bool observerLeft = std::none_of(list->begin(), list->end(), [observer](const auto &r) {
+            return r->observer == observer;
+        });
+        if (list->empty())
+            byName.erase(list);
+        if (observerLeft)
+            namesOf[observer].remove(name);
     }
 };
 
@@ -61,11 +72,11 @@ void NotificationCenter::addObserver(QObject *observer, const QString &name, con
         return;
     auto registration = std::make_shared<Registration>();
     registration->observer = observer;
-    registration->name = name;
     registration->object = object;
     registration->callback = std::move(callback);
     std::lock_guard lock(d->mutex);
-    d->registrations.push_back(std::move(registration));
+    d->byName[name].push_back(std::move(registration));
+    d->namesOf[observer].insert(name);
     if (!d->destroyWatches.contains(observer)) {
         d->destroyWatches.insert(observer, QObject::connect(observer, &QObject::destroyed, [this, observer] {
             removeObserver(observer);
@@ -75,8 +86,11 @@ void NotificationCenter::addObserver(QObject *observer, const QString &name, con
 
 void NotificationCenter::removeObserver(QObject *observer)
 {
-    d->deactivate([observer](const Registration &r) { return r.observer == observer; });
     std::lock_guard lock(d->mutex);
+    const QSet<QString> names = d->namesOf.take(observer);
+    for (const QString &name : names)
+        d->deactivate(observer, name, [](const Registration &) { return true; });
+    d->namesOf.remove(observer);
     const auto watch = d->destroyWatches.constFind(observer);
     if (watch != d->destroyWatches.constEnd()) {
         QObject::disconnect(*watch);
@@ -86,18 +100,20 @@ void NotificationCenter::removeObserver(QObject *observer)
 
 void NotificationCenter::removeObserver(QObject *observer, const QString &name, const void *object)
 {
-    d->deactivate([&](const Registration &r) {
-        return r.observer == observer && (name.isEmpty() || r.name == name) && (!object || r.object == object);
-    });
+    std::lock_guard lock(d->mutex);
+    d->deactivate(observer, name, [object](const Registration &r) { return !object || r.object == object; });
 }
 
 void NotificationCenter::post(const Notification &notification)
 {
-    std::vector<std::shared_ptr<Registration>> receivers;
+    Registrations receivers;
     {
         std::lock_guard lock(d->mutex);
-        for (const auto &r : d->registrations)
-            if (r->matches(notification))
+        const auto list = d->byName.constFind(notification.name);
+        if (list == d->byName.constEnd())
+            return;
+        for (const auto &r : *list)
+            if (r->isFrom(notification.object))
                 receivers.push_back(r);
     }
     // An observer removed (or destroyed) by an earlier receiver of this post is skipped.

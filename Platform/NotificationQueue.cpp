@@ -3,6 +3,9 @@
 #include "NotificationCenter.h"
 
 #include <QCoreApplication>
+#include "Console.h"
+#include "Failure.h"
+
 #include <QTimer>
 
 NotificationQueue::NotificationQueue(NotificationCenter &center, QObject *parent) : QObject(parent), center_(center) {}
@@ -38,6 +41,14 @@ void NotificationQueue::postPending()
     scheduled_ = false;
     std::vector<Notification> batch;
     batch.swap(pending_);
-    for (const Notification &n : batch)
-        center_.post(n);
+    // Observers may be plug-in code: whatever one throws is reported here, in the timer, and the
+    // other notifications of the batch still go out.
+    for (const Notification &n : batch) {
+        try {
+            center_.post(n);
+        } catch (...) {
+            Console::line(QStringLiteral("### an observer of \"%1\" failed: ").arg(n.name)
+                          + Failure::fromCurrentException().reason());
+        }
+    }
 }

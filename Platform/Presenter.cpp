@@ -1,13 +1,13 @@
 #include "Presenter.h"
 
 #include "MainThread.h"
-#include "ConsolePresenter.h"
+#include "ProcessObjectSlot.h"
 
 namespace {
-std::unique_ptr<Presenter> &presenterSlot()
+ProcessObjectSlot<Presenter> &presenterSlot()
 {
-    static std::unique_ptr<Presenter> presenter;
-    return presenter;
+    static ProcessObjectSlot<Presenter> slot("presenter");
+    return slot;
 }
 
 // Runs a presenter request on the main thread and hands its answer back to the caller's thread.
@@ -24,17 +24,12 @@ Presenter::~Presenter() = default;
 
 Presenter &Presenter::instance()
 {
-    std::unique_ptr<Presenter> &slot = presenterSlot();
-    if (!slot)
-        slot = ConsolePresenter::forThisPlatform();
-    return *slot;
+    return presenterSlot().get();
 }
 
-std::unique_ptr<Presenter> Presenter::install(std::unique_ptr<Presenter> presenter)
+std::shared_ptr<Presenter> Presenter::install(std::shared_ptr<Presenter> presenter)
 {
-    std::unique_ptr<Presenter> previous = std::move(presenterSlot());
-    presenterSlot() = std::move(presenter);
-    return previous;
+    return presenterSlot().exchange(std::move(presenter));
 }
 
 int Presenter::runAlert(const AlertSpec &alert)

@@ -55,9 +55,10 @@ class PLATFORM_EXPORT Presenter {
 public:
     virtual ~Presenter();
 
+    // The presenter start-up registered (see ProcessObjectSlot.h).
     static Presenter &instance();
     // Installs a presenter for the whole process and answers the one it replaces.
-    static std::unique_ptr<Presenter> install(std::unique_ptr<Presenter> presenter);
+    static std::shared_ptr<Presenter> install(std::shared_ptr<Presenter> presenter);
 
     int runAlert(const AlertSpec &alert);
     void beginAlertSheet(QWidget *window, const AlertSpec &alert, std::function<void(int)> done);

@@ -1,5 +1,7 @@
 #include "SystemInfo.h"
 
+#include "ProcessObjectSlot.h"
+
 #include <QString>
 
 #include <cerrno>
@@ -9,10 +11,10 @@
 #include <unistd.h>
 
 namespace {
-std::unique_ptr<SystemInfo> &infoSlot()
+ProcessObjectSlot<SystemInfo> &infoSlot()
 {
-    static std::unique_ptr<SystemInfo> info;
-    return info;
+    static ProcessObjectSlot<SystemInfo> slot("system information");
+    return slot;
 }
 }
 
@@ -20,17 +22,12 @@ SystemInfo::~SystemInfo() = default;
 
 SystemInfo &SystemInfo::instance()
 {
-    std::unique_ptr<SystemInfo> &slot = infoSlot();
-    if (!slot)
-        slot = std::make_unique<SystemInfo>();
-    return *slot;
+    return infoSlot().get();
 }
 
-std::unique_ptr<SystemInfo> SystemInfo::install(std::unique_ptr<SystemInfo> info)
+std::shared_ptr<SystemInfo> SystemInfo::install(std::shared_ptr<SystemInfo> info)
 {
-    std::unique_ptr<SystemInfo> previous = std::move(infoSlot());
-    infoSlot() = std::move(info);
-    return previous;
+    return infoSlot().exchange(std::move(info));
 }
 
 double SystemInfo::appKitVersionNumber() const { return 2487.0; }

@@ -12,8 +12,9 @@
 class PLATFORM_EXPORT SystemInfo {
 public:
     virtual ~SystemInfo();
+    // The one start-up registered (see ProcessObjectSlot.h); install answers the one it replaces.
     static SystemInfo &instance();
-    static std::unique_ptr<SystemInfo> install(std::unique_ptr<SystemInfo> info);
+    static std::shared_ptr<SystemInfo> install(std::shared_ptr<SystemInfo> info);
 
     // The application-framework version number (a modern one: every version test passes).
     virtual double appKitVersionNumber() const;

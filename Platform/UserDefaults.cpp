@@ -2,18 +2,18 @@
 
 #include "Bundle.h"
 #include "Directory.h"
+#include "ProcessObjectSlot.h"
 #include "PropertyList.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include <cstdio>
 
 namespace {
-std::unique_ptr<UserDefaults> &standardSlot()
+ProcessObjectSlot<UserDefaults> &standardSlot()
 {
-    static std::unique_ptr<UserDefaults> defaults;
-    return defaults;
+    static ProcessObjectSlot<UserDefaults> slot("standard user defaults");
+    return slot;
 }
 }
 
@@ -24,19 +24,25 @@ UserDefaults::UserDefaults(const QString &domain, const QString &folder) : domai
 
 UserDefaults &UserDefaults::standard()
 {
-    std::unique_ptr<UserDefaults> &slot = standardSlot();
-    if (!slot) {
-        QString domain = Bundle::mainBundle().bundleIdentifier();
-        if (domain.isEmpty())
-            domain = QStringLiteral("com.norvel.varnick");
-        slot = std::make_unique<UserDefaults>(domain);
-    }
-    return *slot;
+    return standardSlot().get();
 }
 
-void UserDefaults::setStandard(std::unique_ptr<UserDefaults> defaults)
+std::shared_ptr<UserDefaults> UserDefaults::sharedStandard()
 {
-    standardSlot() = std::move(defaults);
+    return standardSlot().shared();
+}
+
+std::shared_ptr<UserDefaults> UserDefaults::setStandard(std::shared_ptr<UserDefaults> defaults)
+{
+    return standardSlot().exchange(std::move(defaults));
+}
+
+std::shared_ptr<UserDefaults> UserDefaults::makeStandard()
+{
+    QString domain = Bundle::mainBundle().bundleIdentifier();
+    if (domain.isEmpty())
+        domain = QStringLiteral("com.norvel.varnick");
+    return std::make_shared<UserDefaults>(domain);
 }
 
 QString UserDefaults::defaultFolder()
@@ -106,7 +112,7 @@ Result<void> UserDefaults::reload()
         if (file) {
             read = file.value();
         } else {
-            std::fprintf(stderr, "### user defaults: %s\n", qPrintable(file.error()));
+            Console::line(QStringLiteral("### user defaults: ") + file.error());
             outcome = Result<void>::failure(file.error());
         }
     }

@@ -16,9 +16,13 @@ class PLATFORM_EXPORT UserDefaults {
 public:
     UserDefaults(const QString &domain, const QString &folder = defaultFolder());
 
-    // The defaults of the running program's domain (its main bundle's identifier).
+    // The defaults of the running program's domain, as start-up registered them (see
+    // ProcessObjectSlot.h for the lifetime rule); setStandard answers the ones it replaces.
     static UserDefaults &standard();
-    static void setStandard(std::unique_ptr<UserDefaults> defaults);
+    static std::shared_ptr<UserDefaults> sharedStandard();
+    static std::shared_ptr<UserDefaults> setStandard(std::shared_ptr<UserDefaults> defaults);
+    // The defaults of the main bundle's domain, read from the defaults folder.
+    static std::shared_ptr<UserDefaults> makeStandard();
     // $VARNICK_DEFAULTS_DIR when set (tests), else $XDG_CONFIG_HOME (or ~/.config).
     static QString defaultFolder();
 

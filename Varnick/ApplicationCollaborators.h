@@ -4,15 +4,41 @@
 #include "ProfileFolderProvider.h"
 #include "SendingJobQueue.h"
 
-// What start-up hands the application delegate of the product's own single instances: the
-// file-type detector, the job queue (with the task classes that output its jobs) and the
-// preferences.
+#include <memory>
+
+class AppFileType;
+class JobNameWinController;
+class SaveFavoriteWindowController;
+class AppPreference;
+class PrintOptionConverter;
+class ProgressWinController;
+class SimpleProgressWinController;
+
+// The product's own process-wide objects and what start-up hands the application delegate of
+// them: the convert table (read once, for this product), the file-type detector, the job queue
+// (with the task classes that output its jobs), the wait window, the job-name and save-favorite
+// sheets, and the preferences. Every window controller of the product is made here or in
+// ProcessObjects, never by a static, so that none outlives the application object. Made by
+// main right after ProcessObjects and destroyed before it, under the same lifetime rule (see
+// ProcessObjects.h); the destructor unregisters what it registered.
 class ApplicationCollaborators : public FileTypeTableLoader, public SendingJobQueue, public ProfileFolderProvider {
 public:
-    ApplicationCollaborators();
+    explicit ApplicationCollaborators(AppPreference &preferences);
+    ~ApplicationCollaborators() override;
+    ApplicationCollaborators(const ApplicationCollaborators &) = delete;
+    ApplicationCollaborators &operator=(const ApplicationCollaborators &) = delete;
 
     void loadFileTypePlugIns() override;
     bool isSending() const override;
     int showAlertAndCancelIfNeed(const QString &messageKey) override;
     QStringList profileFolderPathArray(bool create) override;
+
+private:
+    AppPreference &preferences_;
+    std::shared_ptr<PrintOptionConverter> converter_;
+    std::shared_ptr<AppFileType> fileType_;
+    std::shared_ptr<ProgressWinController> queue_;
+    std::shared_ptr<SimpleProgressWinController> waitWindow_;
+    std::shared_ptr<JobNameWinController> jobNameSheet_;
+    std::shared_ptr<SaveFavoriteWindowController> saveFavoriteSheet_;
 };

@@ -2,6 +2,7 @@
 // otherwise it becomes the instance, launches with its documents and runs the event loop.
 #include "AppPreference.h"
 #include "ApplicationCollaborators.h"
+#include "Console.h"
 #include "Bundle.h"
 #include "CommandChannelServer.h"
 #include "Console.h"
@@ -10,6 +11,7 @@
 #include "PanePlugInMgr.h"
 #include "PendingCollaborators.h"
 #include "ConsolePresenter.h"
+#include "ProcessObjects.h"
 #include "SimpleProgressWinController.h"
 #include "SingleInstance.h"
 #include "UserDefaults.h"
@@ -21,7 +23,6 @@
 #include <QDir>
 #include <QTimer>
 
-#include <cstdio>
 #include <optional>
 
 namespace {
@@ -49,13 +50,14 @@ std::optional<int> handOver(SingleInstance &instance, const VarnickRequest &requ
 {
     // Handing over needs no display: a start from a terminal or a droplet works without one.
     QCoreApplication forwarding(toolkitArgc, argv);
-    instance.setChannelName(Bundle::mainBundle().bundleIdentifier());
+    // Before the process-wide objects exist: the bundle is read here for its identifier only.
+    instance.setChannelName(Bundle(Bundle::runningProgramBundlePath()).bundleIdentifier());
     const CommandChannelClient::Outcome forwarded = instance.forward(request.toMessage());
     switch (forwarded.kind) {
     case CommandChannelClient::Outcome::Kind::Delivered:
         return exitForwarded;
     case CommandChannelClient::Outcome::Kind::Refused:
-        std::fprintf(stderr, "Varnick: the running instance refused the request: %s\n", qPrintable(forwarded.reason));
+        Console::line(QStringLiteral("Varnick: the running instance refused the request: ") + forwarded.reason);
         return exitRefused;
     case CommandChannelClient::Outcome::Kind::NoListener:
         break;
@@ -73,6 +75,10 @@ PanePlugInMgr::Environment paneEnvironment()
                 const std::optional<PrintOptions> profile =
                     AppPreference::sharedInstance().profileDictionaryWithContentsOfFile(path);
                 return profile ? std::optional(profile->toDictionary()) : std::nullopt;
+            },
+            [] {
+                const DestinationInfoPtr destination = AppPreference::sharedInstance().getDestinationInfo();
+                return destination ? destination->nbpZone() : QString();
             }};
 }
 
@@ -81,12 +87,14 @@ int runInstance(SingleInstance &instance, const VarnickRequest &request, int &to
 {
     QApplication application(toolkitArgc, argv);
     application.setQuitOnLastWindowClosed(false);
-    // Where nobody can answer an alert (no display), it is written to the console and answered.
-    Presenter::install(ConsolePresenter::forThisPlatform());
+    // The process-wide objects, made here once and destroyed before the application object (see
+    // ProcessObjects.h): what both applications share, then the product's own. Where nobody can
+    // answer an alert (no display), the presenter writes it to the console and answers it.
+    ProcessObjects shared({ConsolePresenter::forThisPlatform(), nullptr, PrintOrderWinController::Variant::Application});
+    ApplicationCollaborators built(shared.preferences());
 
     PendingCollaborators pending(Bundle::mainBundle());
     PanePlugInMgr panes(paneEnvironment());
-    ApplicationCollaborators built;
     ConsoleSettingsWindow settingsWindow;
     VarnickApplication varnick({Bundle::mainBundle(), UserDefaults::standard(), NotificationQueue::defaultQueue(),
                                 panes, built, settingsWindow, built, pending, built});
@@ -117,7 +125,7 @@ int main(int argc, char **argv)
 {
     const Result<VarnickRequest> request = VarnickCommandLine::parse(argumentsOf(argc, argv), QDir::currentPath());
     if (!request) {
-        std::fprintf(stderr, "Varnick: %s\n%s", qPrintable(request.error()), qPrintable(VarnickCommandLine::usage()));
+        Console::line(QStringLiteral("Varnick: ") + request.error() + u'\n' + VarnickCommandLine::usage().trimmed());
         return exitBadArguments;
     }
     // The documents and options are ours alone: the toolkit is given none of them to interpret.

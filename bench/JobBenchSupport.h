@@ -10,6 +10,7 @@
 
 #include "Bundle.h"
 #include "PrintOptionConverter.h"
+#include "SystemInfo.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -25,11 +26,14 @@
 
 namespace JobBench {
 
-// The product's resources of the build tree (the convert table job tickets are built with).
+// The product's resources of the build tree (the convert table job tickets are built with) and
+// the process-wide objects the program's start-up registers and the job tasks use.
 inline void useProductResources()
 {
     Bundle::setMainBundle(QStringLiteral(VARNICK_BUILD_DIR "/Varnick.app"));
-    PrintOptionConverter::setSharedTableNameSource([] { return QStringLiteral("ConvertTable"); });
+    SystemInfo::install(std::make_shared<SystemInfo>());
+    PrintOptionConverter::install(
+        std::make_shared<PrintOptionConverter>(Bundle::mainBundle(), QStringLiteral("ConvertTable")));
 }
 
 // Every byte on disk, differing from MiB to MiB, written in 1 MiB chunks.

@@ -1,6 +1,8 @@
 #include "AppFileType.h"
+#include "Console.h"
 
 #include "Bundle.h"
+#include "ProcessObjectSlot.h"
 #include "Directory.h"
 #include "PlainFile.h"
 #include "PropertyList.h"
@@ -8,7 +10,6 @@
 #include <QFile>
 
 #include <array>
-#include <cstdio>
 #include <utility>
 
 namespace {
@@ -20,7 +21,7 @@ constexpr QByteArrayView postScriptHeader("%!PS-Adobe-");
 
 void consoleLine(const QString &line)
 {
-    std::fprintf(stderr, "%s\n", qPrintable(line));
+    Console::line(line);
 }
 
 bool startsWithBytes(QByteArrayView bytes, qsizetype at, QByteArrayView expected)
@@ -73,10 +74,22 @@ AppFileType::AppFileType(const Bundle &bundle) : bundle_(bundle)
 {
 }
 
+namespace {
+ProcessObjectSlot<AppFileType> &detectorSlot()
+{
+    static ProcessObjectSlot<AppFileType> slot("file-type detector");
+    return slot;
+}
+}
+
 AppFileType &AppFileType::sharedInstance()
 {
-    static AppFileType instance(Bundle::mainBundle());
-    return instance;
+    return detectorSlot().get();
+}
+
+std::shared_ptr<AppFileType> AppFileType::install(std::shared_ptr<AppFileType> detector)
+{
+    return detectorSlot().exchange(std::move(detector));
 }
 
 void AppFileType::loadFileTypePlugIns()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QByteArrayView>
 #include <QString>
 
@@ -23,8 +25,9 @@ public:
     // Reads its lists from the bundle's resources; the bundle must outlive the detector.
     explicit AppFileType(const Bundle &bundle);
 
-    // The program's detector, on the main bundle, made on first use.
+    // The program's detector, as start-up registered it (see ProcessObjectSlot.h).
     static AppFileType &sharedInstance();
+    static std::shared_ptr<AppFileType> install(std::shared_ptr<AppFileType> detector);
 
     // Loads the file-type lists, replacing what an earlier load found. A list that cannot be read,
     // or whose `FileTypeInfo` lacks a key, is skipped with a console line; the lists after it

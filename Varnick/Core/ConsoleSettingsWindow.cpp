@@ -1,6 +1,6 @@
 #include "ConsoleSettingsWindow.h"
 
-#include "VarnickAppDelegate.h"
+#include "SettingsWindowHost.h"
 
 #include <QStringList>
 #include <QTimer>
@@ -11,9 +11,12 @@ namespace {
 constexpr int windowDelayMs = 100;
 }
 
-void ConsoleSettingsWindow::startToShowWindow(QStringList &filePathList)
+void ConsoleSettingsWindow::startToShowWindow(SettingsWindowHost &host, const QStringList &filePathList)
 {
-    QTimer::singleShot(windowDelayMs, this, [this, &filePathList] { _startToShowWindow(filePathList); });
+    if (starting_)
+        return;
+    starting_ = true;
+    QTimer::singleShot(windowDelayMs, this, [this, &host, filePathList] { _startToShowWindow(host, filePathList); });
 }
 
 void ConsoleSettingsWindow::loadAppleScriptArguments(const PlistDictionary &arguments)
@@ -21,8 +24,9 @@ void ConsoleSettingsWindow::loadAppleScriptArguments(const PlistDictionary &argu
     scriptArguments_ = arguments;
 }
 
-void ConsoleSettingsWindow::_startToShowWindow(const QStringList &filePathList)
+void ConsoleSettingsWindow::_startToShowWindow(SettingsWindowHost &host, const QStringList &filePathList)
 {
+    starting_ = false;
     std::fprintf(stdout, "### run of %d documents\n", int(filePathList.size()));
     for (const QString &path : filePathList)
         std::fprintf(stdout, "### document %s\n", qPrintable(path));
@@ -30,6 +34,6 @@ void ConsoleSettingsWindow::_startToShowWindow(const QStringList &filePathList)
         std::fprintf(stdout, "### script arguments %s\n", qPrintable(scriptArguments_.keys().join(QLatin1Char(' '))));
     std::fflush(stdout);
     scriptArguments_.clear();
-    VarnickAppDelegate::removeAllPathObjects();
-    VarnickAppDelegate::quitAppIfNeed();
+    host.removePathObjects(filePathList);
+    host.quitAppIfNeed();
 }

@@ -12,11 +12,14 @@
 class ConsoleSettingsWindow : public QObject, public SettingsRunWindow {
 public:
     bool isShown() const override { return false; }
-    void startToShowWindow(QStringList &filePathList) override;
+    // A run asked for while one is starting is left out: the documents wait in the drop list, and
+    // the end of the starting run asks again for them.
+    void startToShowWindow(SettingsWindowHost &host, const QStringList &filePathList) override;
     void loadAppleScriptArguments(const PlistDictionary &arguments) override;
 
 private:
-    void _startToShowWindow(const QStringList &filePathList);
+    void _startToShowWindow(SettingsWindowHost &host, const QStringList &filePathList);
 
     PlistDictionary scriptArguments_;
+    bool starting_ = false;
 };

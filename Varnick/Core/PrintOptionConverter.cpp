@@ -1,12 +1,13 @@
 #include "PrintOptionConverter.h"
+#include "Console.h"
 
 #include "DecimalNumber.h"
 #include "NumberFormat.h"
 
 #include "Bundle.h"
+#include "ProcessObjectSlot.h"
 #include "PropertyList.h"
 
-#include <cstdio>
 
 namespace {
 
@@ -22,15 +23,15 @@ const QStringList rgbColorCorrections{
 // The resolution a saved TIFF or PDF gets when "SP_TFDPI" gives none.
 constexpr int defaultSaveResolution = 600;
 
-PrintOptionConverter::TableNameSource &sharedTableNameSource()
+ProcessObjectSlot<PrintOptionConverter> &converterSlot()
 {
-    static PrintOptionConverter::TableNameSource source;
-    return source;
+    static ProcessObjectSlot<PrintOptionConverter> slot("convert table");
+    return slot;
 }
 
 void consoleLine(const QString &line)
 {
-    std::fprintf(stderr, "%s\n", qPrintable(line));
+    Console::line(line);
 }
 
 std::optional<DecimalNumber> decimalOf(const PlistValue &value)
@@ -87,50 +88,40 @@ bool isBooleanEntry(const PlistDictionary &entry)
 
 } // namespace
 
-PrintOptionConverter::PrintOptionConverter(const Bundle &bundle, TableNameSource tableName)
-    : bundle_(bundle), tableName_(std::move(tableName))
+PrintOptionConverter::PrintOptionConverter(const Bundle &bundle, const QString &tableName)
+    : table_(readTable(bundle, tableName))
 {
 }
 
 PrintOptionConverter &PrintOptionConverter::sharedInstance()
 {
-    static PrintOptionConverter converter(Bundle::mainBundle(), [] {
-        const TableNameSource &source = sharedTableNameSource();
-        return source ? source() : QString();
-    });
-    return converter;
+    return converterSlot().get();
 }
 
-void PrintOptionConverter::setSharedTableNameSource(TableNameSource tableName)
+std::shared_ptr<PrintOptionConverter> PrintOptionConverter::install(std::shared_ptr<PrintOptionConverter> converter)
 {
-    sharedTableNameSource() = std::move(tableName);
+    return converterSlot().exchange(std::move(converter));
 }
 
-std::optional<PlistDictionary> PrintOptionConverter::convertTable() const
+std::optional<PlistDictionary> PrintOptionConverter::readTable(const Bundle &bundle, const QString &name)
 {
-    const QString name = tableName_ ? tableName_() : QString();
-    const QString path = bundle_.pathForResource(name, QStringLiteral("plist"));
+    const QString path = bundle.pathForResource(name, QStringLiteral("plist"));
     if (path.isEmpty()) {
         consoleLine(QStringLiteral("##### convert table \"%1\" not found").arg(name));
         return std::nullopt;
     }
-    std::lock_guard lock(tableMutex_);
-    if (table_ && path == tablePath_)
-        return table_;
     Result<PlistDictionary> table = PropertyList::readDictionaryFile(path);
     if (!table) {
         consoleLine(QStringLiteral("##### fail to read convert table (%1)").arg(table.error()));
         return std::nullopt;
     }
-    tablePath_ = path;
-    table_ = std::move(table).value();
-    return table_;
+    return std::move(table).value();
 }
 
 PlistDictionary PrintOptionConverter::toInputMgrFormat(const PrintOptions &ppdFormat) const
 {
     PlistDictionary inputMgrFormat;
-    const std::optional<PlistDictionary> table = convertTable();
+    const std::optional<PlistDictionary> &table = table_;
     if (!table)
         return inputMgrFormat;
     for (const QString &keyword : ppdFormat.keywords()) {
@@ -147,7 +138,7 @@ PlistDictionary PrintOptionConverter::toInputMgrFormat(const PrintOptions &ppdFo
 PrintOptions PrintOptionConverter::toPpdKeywordFormat(const PlistDictionary &inputMgrFormat) const
 {
     PrintOptions ppdFormat;
-    const std::optional<PlistDictionary> table = convertTable();
+    const std::optional<PlistDictionary> &table = table_;
     if (!table)
         return ppdFormat;
     for (qsizetype i = 0; i < inputMgrFormat.size(); ++i) {

@@ -8,7 +8,7 @@
 #include <QString>
 
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <optional>
 
 class Bundle;
@@ -25,23 +25,19 @@ class Bundle;
 // tag values turned back into PPD values). Entries are taken in the file's order: when several
 // name the same tag, the first one wins on the way back.
 //
-// The converter reads a table once and keeps it (a product's table is part of its installed
-// resources); a table of another name is read when it is first asked for. A table that is
-// missing or unreadable makes every conversion answer an empty dictionary, with a console line
-// saying why. Conversions are safe from any thread.
+// The table is the product's and does not change while the program runs: it is read once, when
+// the converter is made, and never again. A table that is missing or unreadable makes every
+// conversion answer an empty dictionary, with one console line saying why. Once made the
+// converter does not change, so any thread may convert with it.
 class PrintOptionConverter {
 public:
-    // Answers the resource name of the product's convert table (without ".plist").
-    using TableNameSource = std::function<QString()>;
+    // Reads the table TABLENAME.plist from the bundle's resources.
+    PrintOptionConverter(const Bundle &bundle, const QString &tableName);
 
-    // Reads the table from the bundle's resources; the bundle must outlive the converter.
-    PrintOptionConverter(const Bundle &bundle, TableNameSource tableName);
-
-    // The program's converter, made on first use (main thread): the main bundle's table, named
-    // by the source set with setSharedTableNameSource (start-up passes the product's
-    // `convertTableFileName`); until one is set it finds no table.
+    // The program's converter, registered by start-up over the product's `convertTableFileName`
+    // (see ProcessObjectSlot.h); install answers the one it replaces.
     static PrintOptionConverter &sharedInstance();
-    static void setSharedTableNameSource(TableNameSource tableName);
+    static std::shared_ptr<PrintOptionConverter> install(std::shared_ptr<PrintOptionConverter> converter);
 
     // Every tag with a table entry becomes its PPD keyword and value, then the fixed tags
     // "CL_RGBMD" and "SP_SAVEFT" are applied; tags without an entry are dropped. Boolean entries
@@ -51,8 +47,8 @@ public:
     // table's `tagValue` as stored); keywords without an entry, and values that map to nothing,
     // are dropped.
     PlistDictionary toInputMgrFormat(const PrintOptions &ppdFormat) const;
-    // The table; nothing when it is missing or unreadable.
-    std::optional<PlistDictionary> convertTable() const;
+    // The table read when the converter was made; nothing when it was missing or unreadable.
+    const std::optional<PlistDictionary> &convertTable() const { return table_; }
 
     // ---- Canonical and internal option values (class operations) ----
     //
@@ -148,10 +144,7 @@ private:
     static std::optional<int> _suffixNumber(const QString &text);
     static void _extraProcessToPpdKeywordFormat(const PlistDictionary &inputMgrFormat, PrintOptions &ppdFormat);
 
-    const Bundle &bundle_;
-    TableNameSource tableName_;
-    // The table last read, by its path.
-    mutable std::mutex tableMutex_;
-    mutable QString tablePath_;
-    mutable std::optional<PlistDictionary> table_;
+    static std::optional<PlistDictionary> readTable(const Bundle &bundle, const QString &tableName);
+
+    std::optional<PlistDictionary> table_;
 };

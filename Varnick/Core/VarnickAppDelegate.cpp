@@ -1,4 +1,5 @@
 #include "VarnickAppDelegate.h"
+#include "Console.h"
 
 #include "AboutPanelRunner.h"
 #include "ApplicationHost.h"
@@ -27,7 +28,6 @@
 #include <QMenuBar>
 #include <QTimer>
 
-#include <cstdio>
 
 namespace {
 
@@ -72,18 +72,6 @@ VarnickAppDelegate::~VarnickAppDelegate()
 VarnickAppDelegate *VarnickAppDelegate::sharedDelegate()
 {
     return sharedDelegateSlot;
-}
-
-void VarnickAppDelegate::removeAllPathObjects()
-{
-    if (sharedDelegateSlot)
-        sharedDelegateSlot->_removeAllPathObjects();
-}
-
-void VarnickAppDelegate::quitAppIfNeed()
-{
-    if (sharedDelegateSlot)
-        sharedDelegateSlot->_quitIfNeed();
 }
 
 void VarnickAppDelegate::awakeFromNib()
@@ -155,10 +143,8 @@ void VarnickAppDelegate::applicationDidFinishLaunching()
     const auto step = [](const std::function<void()> &work) {
         try {
             work();
-        } catch (const Failure &failure) {
-            ExceptionAlert(failure);
-        } catch (const std::exception &exception) {
-            ExceptionAlert(Failure(QStringLiteral("Exception"), QString::fromLocal8Bit(exception.what())));
+        } catch (...) {
+            ExceptionAlert(Failure::fromCurrentException());
         }
     };
     step([this] { c_.paneManager.loadPlugIns(); });
@@ -174,10 +160,11 @@ void VarnickAppDelegate::applicationDidFinishLaunching()
 void VarnickAppDelegate::_idleTimerFireMethod()
 {
     bool more = false;
+    // Plug-in code: whatever it throws is reported here and ends the loading.
     try {
         more = c_.paneManager.loadPanelView();
-    } catch (const Failure &failure) {
-        ExceptionAlert(failure);
+    } catch (...) {
+        ExceptionAlert(Failure::fromCurrentException());
     }
     if (!more)
         _stopIdleTimer();
@@ -210,7 +197,7 @@ void VarnickAppDelegate::applicationWillTerminate()
 {
     const Result<void> written = c_.defaults.synchronize();
     if (!written)
-        std::fprintf(stderr, "### the settings could not be saved: %s\n", qPrintable(written.error()));
+        Console::line(QStringLiteral("### the settings could not be saved: ") + written.error());
 }
 
 bool VarnickAppDelegate::_refusePath(const QString &path) const
@@ -296,7 +283,7 @@ void VarnickAppDelegate::doScriptCommand(const PlistDictionary &arguments)
     _promptToProcess();
 }
 
-void VarnickAppDelegate::_quitIfNeed()
+void VarnickAppDelegate::quitAppIfNeed()
 {
     if (_isAutoQuit)
         application_.terminate();
@@ -307,9 +294,13 @@ bool VarnickAppDelegate::_isUifShown() const
     return c_.settingsWindow.isShown() || c_.jobQueue.isSending();
 }
 
-void VarnickAppDelegate::_removeAllPathObjects()
+void VarnickAppDelegate::removePathObjects(const QStringList &runDocuments)
 {
-    _filePathList.clear();
+    // The run's documents were the head of the list when it started; later arrivals follow them.
+    for (const QString &path : runDocuments)
+        _filePathList.removeOne(path);
+    if (!_filePathList.isEmpty())
+        _promptToProcess();
 }
 
 void VarnickAppDelegate::_addFilePathToList(const QString &path)
@@ -326,7 +317,7 @@ void VarnickAppDelegate::_promptToProcess()
 void VarnickAppDelegate::_shouldStartNewOperation(const Notification &)
 {
     _stopIdleTimer();
-    c_.settingsWindow.startToShowWindow(_filePathList);
+    c_.settingsWindow.startToShowWindow(*this, _filePathList);
 }
 
 QString VarnickAppDelegate::localized(const QString &key) const

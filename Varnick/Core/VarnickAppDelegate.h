@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PlistValue.h"
+#include "SettingsWindowHost.h"
 
 #include <QObject>
 #include <QString>
@@ -24,7 +25,7 @@ struct Notification;
 // events, drops on the icon or the window, Choose Files, the "drop files" command) into one
 // drop list and starts one settings run per burst of arrivals; it owns start-up, the menu
 // titles, the auto-quit rule and the guard against quitting while jobs are sent.
-class VarnickAppDelegate : public QObject {
+class VarnickAppDelegate : public QObject, public SettingsWindowHost {
     Q_OBJECT
 public:
     // What the delegate works with besides its application; everything outlives the delegate.
@@ -49,10 +50,10 @@ public:
 
     // The delegate the main interface file woke, or nullptr.
     static VarnickAppDelegate *sharedDelegate();
-    // Empties the drop list (the settings window, after a run is queued or when it closes).
-    static void removeAllPathObjects();
-    // Quits when the run was started by its documents (the settings window, when a run ends).
-    static void quitAppIfNeed();
+
+    // SettingsWindowHost: the settings window's way back to the drop list and the quit decision.
+    void removePathObjects(const QStringList &runDocuments) override;
+    void quitAppIfNeed() override;
 
     // The framework's calls; the sender arguments are left out, there is one application.
     void awakeFromNib();
@@ -84,9 +85,7 @@ public:
 private:
     void _setupMenuItemTitles();
     void _formatBundleNameIntoTitles();
-    void _quitIfNeed();
     bool _isUifShown() const;
-    void _removeAllPathObjects();
     void _addFilePathToList(const QString &path);
     void _promptToProcess();
     void _shouldStartNewOperation(const Notification &notification);

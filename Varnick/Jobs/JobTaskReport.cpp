@@ -36,12 +36,9 @@ void JobTaskReport::announceJob(TaskObject &task, TaskController &controller, co
     controller.setProgressAnimation(true);
 }
 
-void JobTaskReport::reportFailure(TaskController &controller, const std::exception &failure)
+void JobTaskReport::reportFailure(TaskController &controller, const Failure &failure)
 {
-    if (const auto *known = dynamic_cast<const Failure *>(&failure))
-        controller.showFailure(*known);
-    else
-        controller.showFailure(Failure(QStringLiteral("Exception"), QString::fromLocal8Bit(failure.what())));
+    controller.showFailure(failure);
     controller.notifyJobState(TaskController::JobFailed);
 }
 

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <exception>
 
+class Failure;
 class TaskController;
 class TaskObject;
 
@@ -21,7 +22,7 @@ public:
     static void announceJob(TaskObject &task, TaskController &controller, const QString &srcFilePath, double maximum);
     // The failure in an alert, shown by the controller on the main thread without the worker
     // waiting for it, then state 3.
-    static void reportFailure(TaskController &controller, const std::exception &failure);
+    static void reportFailure(TaskController &controller, const Failure &failure);
 
     // The bar at the offset and caption 2, when the interval has passed or for the last chunk.
     void reportProgress(TaskObject &task, TaskController &controller, quint64 offset, quint64 size, bool last);

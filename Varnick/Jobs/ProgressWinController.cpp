@@ -6,10 +6,11 @@
 #include "Bundle.h"
 #include "Failure.h"
 #include "Presenter.h"
+#include "ProcessObjectSlot.h"
 #include "UserDefaults.h"
+#include "Console.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -76,19 +77,22 @@ bool isAbort(int answer)
 
 } // namespace
 
+namespace {
+ProcessObjectSlot<ProgressWinController> &queueSlot()
+{
+    static ProcessObjectSlot<ProgressWinController> slot("job queue");
+    return slot;
+}
+}
+
 ProgressWinController *ProgressWinController::sharedInstance()
 {
-    static ProgressWinController *shared = nullptr;
-    if (!shared) {
-        shared = new ProgressWinController;
-        // Before the application object goes, while windows can still be destroyed; the
-        // controller ends and joins any worker that is still running.
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
-            delete shared;
-            shared = nullptr;
-        });
-    }
-    return shared;
+    return &queueSlot().get();
+}
+
+std::shared_ptr<ProgressWinController> ProgressWinController::install(std::shared_ptr<ProgressWinController> queue)
+{
+    return queueSlot().exchange(std::move(queue));
 }
 
 ProgressWinController::ProgressWinController() = default;
@@ -364,7 +368,7 @@ void ProgressWinController::_startOneTask()
                                                            : TaskKind::SendByPap;
     const auto taskClass = _taskClasses.find(kind);
     if (taskClass == _taskClasses.end() || !taskClass->second.makeTask) {
-        qWarning().noquote() << "### ProgressWinController: no task outputs a job of this kind:" << job.srcFilePath();
+        Console::line(QStringLiteral("### ProgressWinController: no task outputs a job of this kind: ") + job.srcFilePath());
         freeAllJobs();
         _callTaskEndNotify();
         return;

@@ -41,8 +41,10 @@ public:
     // The operation the target of a run is sent when the run has ended.
     using Selector = std::function<void(ProgressWinController *queue)>;
 
-    // The one queue of the application, made on first use; destroyed when the application quits.
+    // The one queue of the application, as start-up registered it (see ProcessObjectSlot.h); its
+    // destruction, before the application object's, ends and joins a worker still running.
     static ProgressWinController *sharedInstance();
+    static std::shared_ptr<ProgressWinController> install(std::shared_ptr<ProgressWinController> queue);
 
     ProgressWinController();
     ~ProgressWinController() override;

@@ -129,12 +129,12 @@ void SaveFileTask::doCalculationStep()
 {
     try {
         runStep();
-    } catch (const std::exception &failure) {
-        failJob(failure);
+    } catch (...) {
+        failJob(Failure::fromCurrentException());
     }
 }
 
-void SaveFileTask::failJob(const std::exception &failure)
+void SaveFileTask::failJob(const Failure &failure)
 {
     // Nothing of a job file that failed stays on disk, not even while the alert is open.
     closeDescriptors();
@@ -194,7 +194,7 @@ void SaveFileTask::_openFiles()
     _srcFile = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat sourceStat {};
     if (_srcFile < 0 || ::fstat(_srcFile, &sourceStat) != 0 || !S_ISREG(sourceStat.st_mode))
-        throw Failure(QStringLiteral("File not found"), localizedFormat("fmtFailToOpenFile", {source}));
+        throw Failure(RLLocalizedString(QStringLiteral("File not found")), localizedFormat("fmtFailToOpenFile", {source}));
     _srcDevice = sourceStat.st_dev;
     _srcInode = sourceStat.st_ino;
     // Read once from start to end: the kernel may read ahead further.
@@ -214,9 +214,9 @@ void SaveFileTask::refuseUnusableTarget(dev_t sourceDevice, ino_t sourceInode) c
         return;
     // Saving the job file over its own document would lose the document.
     if (targetStat.st_dev == sourceDevice && targetStat.st_ino == sourceInode)
-        throw Failure(QStringLiteral("Can't create file"), localizedFormat("fmtTargetIsDocument", {_targetPath}));
+        throw Failure(RLLocalizedString(QStringLiteral("Can't create file")), localizedFormat("fmtTargetIsDocument", {_targetPath}));
     if (S_ISDIR(targetStat.st_mode))
-        throw Failure(QStringLiteral("Can't create file"), localizedFormat("fmtFailToCreateFile", {_targetPath}));
+        throw Failure(RLLocalizedString(QStringLiteral("Can't create file")), localizedFormat("fmtFailToCreateFile", {_targetPath}));
 }
 
 void SaveFileTask::createTemporaryFile()
@@ -228,7 +228,7 @@ void SaveFileTask::createTemporaryFile()
     // Created exclusively, so never through a link, and readable by its owner only.
     _dstFile = _targetPath.isEmpty() ? -1 : ::mkostemp(name.data(), O_CLOEXEC);
     if (_dstFile < 0)
-        throw Failure(QStringLiteral("Can't create file"), localizedFormat("fmtFailToCreateFile", {_targetPath}));
+        throw Failure(RLLocalizedString(QStringLiteral("Can't create file")), localizedFormat("fmtFailToCreateFile", {_targetPath}));
     _temporaryPath = QFile::decodeName(name);
 }
 
@@ -285,7 +285,7 @@ qint64 SaveFileTask::copyByReadAndWrite(size_t wanted)
         got = ::read(_srcFile, _buffer.data(), wanted);
     while (got < 0 && errno == EINTR);
     if (got < 0)
-        throw Failure(QStringLiteral("File Error"),
+        throw Failure(RLLocalizedString(QStringLiteral("File Error")),
                       localizedFormat("fmtFailToReadFile", {_jobInfo->srcFilePath(), systemError(errno)}));
     writeAll(_buffer.constData(), got);
     return got;
@@ -326,12 +326,12 @@ void SaveFileTask::writeAll(const char *data, qint64 size)
 
 void SaveFileTask::raiseWriteFailure(int error) const
 {
-    throw Failure(QStringLiteral("Can't write file"), localizedFormat("fmtFailToWriteFile", {_targetPath, systemError(error)}));
+    throw Failure(RLLocalizedString(QStringLiteral("Can't write file")), localizedFormat("fmtFailToWriteFile", {_targetPath, systemError(error)}));
 }
 
 void SaveFileTask::raiseDocumentChanged() const
 {
-    throw Failure(QStringLiteral("File Error"), localizedFormat("fmtDocumentChangedWhileSaving", {_jobInfo->srcFilePath()}));
+    throw Failure(RLLocalizedString(QStringLiteral("File Error")), localizedFormat("fmtDocumentChangedWhileSaving", {_jobInfo->srcFilePath()}));
 }
 
 void SaveFileTask::_closeFiles()

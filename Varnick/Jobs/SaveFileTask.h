@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class Failure;
 class taskInfo;
 
 // Writes one queued job into a job file (JobFile) instead of sending it: the banner, the job
@@ -56,7 +57,7 @@ protected:
 
 private:
     void runStep();
-    void failJob(const std::exception &failure);
+    void failJob(const Failure &failure);
 
     void _deleteDstFile();
     void _closeFiles();

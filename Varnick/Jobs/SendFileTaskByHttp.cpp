@@ -136,14 +136,14 @@ void SendFileTaskByHttp::doCalculationStep()
         return;
     try {
         runStep();
-    } catch (const std::exception &failure) {
+    } catch (...) {
         // A transfer ended by a cancel or by quitting is no failure of the job.
         if (!isInterrupted())
-            failJob(failure);
+            failJob(Failure::fromCurrentException());
     }
 }
 
-void SendFileTaskByHttp::failJob(const std::exception &failure)
+void SendFileTaskByHttp::failJob(const Failure &failure)
 {
     // The alert first: it is shown on the main thread while the worker goes on, so that the
     // cancel below cannot hold it back.
@@ -209,7 +209,7 @@ void SendFileTaskByHttp::_jobStart()
     _srcFile.setFileName(path);
     // A document the user chose may be a link to one; a pipe swapped in must not hold the task.
     if (!PlainFile::openForReading(_srcFile, PlainFile::Links::Follow))
-        throw Failure(QStringLiteral("File not found"),
+        throw Failure(RLLocalizedString(QStringLiteral("File not found")),
                       fillPlaceholders(RLLocalizedString(QStringLiteral("msgFileNotFound")), {path}));
     parent()->setCaption(fillPlaceholders(RLLocalizedString(QStringLiteral("strProgressWinTitleSuffix")),
                                           {_jobInfo->destination().nbpZone()}),
@@ -273,7 +273,7 @@ bool SendFileTaskByHttp::_sendSegment()
     // sent as if it were whole.
     if (!reply && (_srcFile.error() != QFileDevice::NoError
                    || quint64(QFileInfo(_jobInfo->srcFilePath()).size()) < offset + quint64(wanted)))
-        throw Failure(QStringLiteral("File Error"),
+        throw Failure(RLLocalizedString(QStringLiteral("File Error")),
                       fillPlaceholders(RLLocalizedString(QStringLiteral("msgFileReadError")), {_jobInfo->srcFilePath()}));
     handleError(reply, 0);
     return wanted < segmentSize;

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 
+class Failure;
 class taskInfo;
 
 // Sends one queued job to its destination's print server over the job protocol: asks whether
@@ -62,7 +63,7 @@ protected:
 
 private:
     void runStep();
-    void failJob(const std::exception &failure);
+    void failJob(const Failure &failure);
     // Whether a transfer has been, or would be, ended by an interrupt or abandonment.
     bool isInterrupted() const;
     HttpExchangeControl exchangeControl(std::optional<KWHTTPRequest::TimeLimits> limits = std::nullopt) const;

@@ -4,8 +4,9 @@
 #include "TaskController.h"
 #include "TaskControllerProxy.h"
 #include "TaskMethodsProxy.h"
+#include "Console.h"
+#include "Failure.h"
 
-#include <QDebug>
 #include <QEventLoop>
 #include <QThread>
 
@@ -151,10 +152,10 @@ void TaskObject::_calculationStep()
 {
     try {
         doCalculationStep();
-    } catch (const std::exception &failure) {
-        // A task reports its own failures; one that escapes a step must not take the worker's
-        // event loop down with it. The job ends as failed so that the queue goes on.
-        qWarning().noquote() << "### TaskObject: a step failed:" << failure.what();
+    } catch (...) {
+        // A task reports its own failures; one that escapes a step, of whatever kind, must not take
+        // the worker's event loop down with it. The job ends as failed so that the queue goes on.
+        Console::line(QStringLiteral("### TaskObject: a step failed: ") + Failure::fromCurrentException().reason());
         mIsRunning = false;
         if (mParent) {
             mParent->notifyJobState(TaskController::JobFailed);

@@ -32,6 +32,9 @@ public:
         std::function<void()> advanceProgress;
         // The settings of a profile file; nothing when it cannot be read.
         std::function<std::optional<PlistDictionary>(const QString &)> readProfile;
+        // The server address of the destination the settings window has made current; null
+        // (or no function) when there is none.
+        std::function<QString()> currentDestinationAddress = {};
     };
 
     explicit PanePlugInMgr(Environment environment);
@@ -123,47 +126,47 @@ public:
     int checkPageRangeForTonquil(const QString &pageRange) override;
     QString getHostName() override { return _hostName; }
 
-    // Server lists: served once the server list client is wired to the panes; until then no
-    // call is made and every getter answers nothing.
-    QString destinationAddress() override { return {}; }
+    // Server lists: each getter is one call of the server list client to the current
+    // destination's server, nothing (no call) without one. Nothing is cached.
+    QString destinationAddress() override;
     QString getJobResourceSetListNew() override { return QStringLiteral("JobResourceSetLinkage"); }
-    ServerList getStackerInfoList() override { return {}; }
-    ServerList getFeederInfoList() override { return {}; }
-    ServerList getDeviceList() override { return {}; }
-    ServerList getJobFolderList() override { return {}; }
-    ServerList getPrePostDeviceList() override { return {}; }
-    ServerList getCmsSpotGetAllListData() override { return {}; }
-    ServerList getSpotColorAllInfoListData() override { return {}; }
-    ServerList getColorSubstList() override { return {}; }
-    ServerList getImpositionFileList() override { return {}; }
-    ServerList getImpositionFileListWithResourceSet() override { return {}; }
-    ServerList getNormalizerFileList() override { return {}; }
-    ServerList getNormalizerFileListWithResourceSet() override { return {}; }
-    ServerList getTrappingFileList() override { return {}; }
-    ServerList getTrappingFileListWithResourceSet() override { return {}; }
-    ServerList getWaterMarkFileList() override { return {}; }
-    ServerList getWaterMarkFileListWithResourceSet() override { return {}; }
-    ServerList getTonquilFileList() override { return {}; }
-    ServerList getTonquilFileListWithResourceSet() override { return {}; }
-    ServerList getFormFileList() override { return {}; }
-    ServerList getFormFileListWithResourceSet() override { return {}; }
-    ServerList getPagenationFileList() override { return {}; }
-    ServerList getPagenationFileListWithResourceSet() override { return {}; }
-    ServerList getCustomNoteFileList() override { return {}; }
-    ServerList getCustomNoteFileListWithResourceSet() override { return {}; }
-    ServerList getNoteFileList() override { return {}; }
-    ServerList getNoteFileListWithResourceSet() override { return {}; }
-    ServerList getColorPatchFileList() override { return {}; }
-    ServerList getColorPatchFileListWithResourceSet() override { return {}; }
-    ServerList getFontList() override { return {}; }
-    ServerList getOutputProfileFileList(int) override { return {}; }
-    ServerList getCMYKInputProfileFileList(int) override { return {}; }
-    ServerList getDensityAdjustProfileList() override { return {}; }
-    ServerList getUserTrcProfileList() override { return {}; }
-    ServerList getRGBInputProfileFileList() override { return {}; }
-    ServerList getDeviceLinkFileList() override { return {}; }
-    ServerList getJobResourceSetList() override { return {}; }
-    ServerList getCalibFileList() override { return {}; }
+    ServerList getStackerInfoList() override;
+    ServerList getFeederInfoList() override;
+    ServerList getDeviceList() override;
+    ServerList getJobFolderList() override;
+    ServerList getPrePostDeviceList() override;
+    ServerList getCmsSpotGetAllListData() override;
+    ServerList getSpotColorAllInfoListData() override;
+    ServerList getColorSubstList() override;
+    ServerList getImpositionFileList() override;
+    ServerList getImpositionFileListWithResourceSet() override;
+    ServerList getNormalizerFileList() override;
+    ServerList getNormalizerFileListWithResourceSet() override;
+    ServerList getTrappingFileList() override;
+    ServerList getTrappingFileListWithResourceSet() override;
+    ServerList getWaterMarkFileList() override;
+    ServerList getWaterMarkFileListWithResourceSet() override;
+    ServerList getTonquilFileList() override;
+    ServerList getTonquilFileListWithResourceSet() override;
+    ServerList getFormFileList() override;
+    ServerList getFormFileListWithResourceSet() override;
+    ServerList getPagenationFileList() override;
+    ServerList getPagenationFileListWithResourceSet() override;
+    ServerList getCustomNoteFileList() override;
+    ServerList getCustomNoteFileListWithResourceSet() override;
+    ServerList getNoteFileList() override;
+    ServerList getNoteFileListWithResourceSet() override;
+    ServerList getColorPatchFileList() override;
+    ServerList getColorPatchFileListWithResourceSet() override;
+    ServerList getFontList() override;
+    ServerList getOutputProfileFileList(int kind) override;
+    ServerList getCMYKInputProfileFileList(int kind) override;
+    ServerList getDensityAdjustProfileList() override;
+    ServerList getUserTrcProfileList() override;
+    ServerList getRGBInputProfileFileList() override;
+    ServerList getDeviceLinkFileList() override;
+    ServerList getJobResourceSetList() override;
+    ServerList getCalibFileList() override;
 
 private:
     struct LoadedBundle;
@@ -183,6 +186,8 @@ private:
     Entry *entryOf(const QString &paneKey);
     const PlistDictionary &defaultSnapshot();
     void restoreEachPane();
+    void buildProfileMenus(PanePlugInInterface &pane, const Bundle *bundle);
+    QString currentJobResourceSet();
 
     Environment env_;
     std::unique_ptr<ZOVAMgr> _zovaMgr;

@@ -151,13 +151,14 @@ bool PanePlugInMgr::setupZOVAUIControls(const QList<ZOVAUI *> *controls, const P
     return true;
 }
 
-void PanePlugInMgr::buildPaneUi(PanePlugInInterface *pane, const Bundle *)
+void PanePlugInMgr::buildPaneUi(PanePlugInInterface *pane, const Bundle *bundle)
 {
     if (!pane)
         return;
-    // What a pane raises while its controls are registered ends the registration; what was
-    // registered stays.
+    // What a pane raises while its menus are built or its controls registered ends the building;
+    // what was built or registered stays.
     try {
+        buildProfileMenus(*pane, bundle);
         const std::optional<QList<ZOVAUI *>> controls = pane->getListZOVAUI();
         if (!controls)
             return;

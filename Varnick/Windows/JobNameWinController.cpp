@@ -8,6 +8,7 @@
 #include "RLLocalizedString.h"
 
 #include "Presenter.h"
+#include "ProcessObjectSlot.h"
 #include "RepresentedObject.h"
 
 #include <QButtonGroup>
@@ -23,11 +24,22 @@ constexpr int maxJobNameLength = 255;
 
 } // namespace
 
+namespace {
+ProcessObjectSlot<JobNameWinController> &jobNameSlot()
+{
+    static ProcessObjectSlot<JobNameWinController> slot("job-name sheet");
+    return slot;
+}
+}
+
 JobNameWinController &JobNameWinController::sharedInstance()
 {
-    // Never destroyed: a widget must not outlive the application object in a static's destructor.
-    static auto *shared = new JobNameWinController;
-    return *shared;
+    return jobNameSlot().get();
+}
+
+std::shared_ptr<JobNameWinController> JobNameWinController::install(std::shared_ptr<JobNameWinController> controller)
+{
+    return jobNameSlot().exchange(std::move(controller));
 }
 
 JobNameWinController::JobNameWinController() = default;

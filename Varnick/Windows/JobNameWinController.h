@@ -32,9 +32,9 @@ class JobNameWinController : public QObject {
 public:
     using DidEndSelector = std::function<void(JobNameWinController &)>;
 
-    // The one sheet of the application, made on first use on the main thread and kept for the
-    // rest of the run.
+    // The one sheet of the application, as start-up registered it (see ProcessObjectSlot.h).
     static JobNameWinController &sharedInstance();
+    static std::shared_ptr<JobNameWinController> install(std::shared_ptr<JobNameWinController> controller);
 
     JobNameWinController();
     ~JobNameWinController() override;

@@ -10,14 +10,26 @@
 #include "RLLocalizedString.h"
 
 #include "Presenter.h"
+#include "ProcessObjectSlot.h"
 
 #include <QDialog>
 
+namespace {
+ProcessObjectSlot<SaveFavoriteWindowController> &saveFavoriteSlot()
+{
+    static ProcessObjectSlot<SaveFavoriteWindowController> slot("save-favorite sheet");
+    return slot;
+}
+}
+
 SaveFavoriteWindowController &SaveFavoriteWindowController::sharedInstance()
 {
-    // Never destroyed: a widget must not outlive the application object in a static's destructor.
-    static auto *shared = new SaveFavoriteWindowController;
-    return *shared;
+    return saveFavoriteSlot().get();
+}
+
+std::shared_ptr<SaveFavoriteWindowController> SaveFavoriteWindowController::install(std::shared_ptr<SaveFavoriteWindowController> controller)
+{
+    return saveFavoriteSlot().exchange(std::move(controller));
 }
 
 SaveFavoriteWindowController::SaveFavoriteWindowController() = default;

@@ -27,9 +27,9 @@ class SaveFavoriteWindowController : public QObject {
 public:
     using DidEndSelector = std::function<void(SaveFavoriteWindowController &)>;
 
-    // The one sheet of the application, made on first use on the main thread and kept for the
-    // rest of the run.
+    // The one sheet of the application, as start-up registered it (see ProcessObjectSlot.h).
     static SaveFavoriteWindowController &sharedInstance();
+    static std::shared_ptr<SaveFavoriteWindowController> install(std::shared_ptr<SaveFavoriteWindowController> controller);
 
     SaveFavoriteWindowController();
     ~SaveFavoriteWindowController() override;

@@ -3,16 +3,28 @@
 #include "ui_SimpleProgress.h"
 
 #include "Bundle.h"
+#include "ProcessObjectSlot.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 
+namespace {
+ProcessObjectSlot<SimpleProgressWinController> &waitWindowSlot()
+{
+    static ProcessObjectSlot<SimpleProgressWinController> slot("wait window");
+    return slot;
+}
+}
+
 SimpleProgressWinController &SimpleProgressWinController::sharedInstance()
 {
-    // Never destroyed: the window may be needed until the process ends, and a widget must not
-    // outlive the application object in a static's destructor.
-    static SimpleProgressWinController *shared = new SimpleProgressWinController;
-    return *shared;
+    return waitWindowSlot().get();
+}
+
+std::shared_ptr<SimpleProgressWinController>
+SimpleProgressWinController::install(std::shared_ptr<SimpleProgressWinController> controller)
+{
+    return waitWindowSlot().exchange(std::move(controller));
 }
 
 SimpleProgressWinController::SimpleProgressWinController() = default;

@@ -12,8 +12,9 @@ class SimpleProgressWindow;
 // manager advances it once per pane, and the settings window closes it. Main thread only.
 class SimpleProgressWinController {
 public:
-    // The one wait window of the application, made on first use.
+    // The one wait window of the application, as start-up registered it (see ProcessObjectSlot.h).
     static SimpleProgressWinController &sharedInstance();
+    static std::shared_ptr<SimpleProgressWinController> install(std::shared_ptr<SimpleProgressWinController> controller);
 
     // Loads nothing yet: the window comes from the interface file "SimpleProgress" when first
     // needed.

@@ -4,6 +4,7 @@
 #include "ProfileFile.h"
 
 #include "Bundle.h"
+#include "Console.h"
 #include "Failure.h"
 #include "PropertyList.h"
 #include "SystemInfo.h"
@@ -58,19 +59,19 @@ protected:
                                 PlistDictionary{{"none", "None"}, {"DefaultFavorite", "Standard"},
                                                 {"Error", "Error"}, {"msgFailToSaveApplet", "The applet could not be saved."}});
         bundle = std::make_unique<Bundle>(root);
-        defaults = std::make_unique<UserDefaults>("com.example.sample", dir.filePath("defaults"));
+        defaults = std::make_shared<UserDefaults>("com.example.sample", dir.filePath("defaults"));
         folders.userPreferences = dir.filePath("config");
         folders.localLibrary = dir.filePath("Library");
         folders.appletHandOff = dir.filePath("cache/NORVEL/Applet");
     }
 
-    AppPreference preference() { return AppPreference(*bundle, *defaults, store, folders); }
+    AppPreference preference() { return AppPreference(*bundle, defaults, store, folders); }
 
     QTemporaryDir dir;
     QString root;
     std::unique_ptr<Bundle> bundle;
-    std::unique_ptr<UserDefaults> defaults;
-    MemoryCredentialStore store;
+    std::shared_ptr<UserDefaults> defaults;
+    std::shared_ptr<MemoryCredentialStore> store = std::make_shared<MemoryCredentialStore>();
     AppPreference::Folders folders;
 };
 
@@ -196,6 +197,28 @@ TEST_F(AppPreferenceFixture, WithoutAnAllUsersLibraryTheUserPreferencesStandInAn
     const QStringList profile = preference().profileFolderPathArray(true);
     EXPECT_EQ(profile, QStringList{dir.filePath("config/NORVEL/Press/1.0/profile")});
     EXPECT_FALSE(QFileInfo::exists(profile.first()));
+}
+
+TEST_F(AppPreferenceFixture, AnAllUsersLibraryThatCannotBeCreatedLeavesTheUserFolderStandingInWithOneLine)
+{
+    writeFile(dir.filePath("plain-file"), "not a folder");
+    folders.localLibrary = dir.filePath("plain-file/Library");
+    const AppPreference p = preference();
+    QStringList lines;
+    Console::setSink([&](const QString &line) { lines << line; });
+    const QStringList before = p.profileFolderPathArray(false);
+    const QStringList profile = p.profileFolderPathArray(true);
+    const QStringList spotColor = p.spotColorFolderPathArray(true);
+    const QStringList later = p.profileFolderPathArray(false);
+    Console::setSink(nullptr);
+
+    EXPECT_EQ(before, QStringList{dir.filePath("plain-file/Library/Preferences/NORVEL/Press/1.0/profile")});
+    EXPECT_EQ(profile, QStringList{dir.filePath("config/NORVEL/Press/1.0/profile")});
+    EXPECT_TRUE(QFileInfo(profile.first()).isDir());
+    EXPECT_EQ(spotColor, QStringList{dir.filePath("config/NORVEL/Press/1.0/SpotColor")});
+    EXPECT_EQ(later, profile);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith("### the all-users folder")) << lines[0].toStdString();
 }
 
 class OldSystem : public SystemInfo {
@@ -469,7 +492,7 @@ TEST_F(AppPreferenceFixture, DestinationListsRoundTripWithPasswordsInTheStoreOnl
     EXPECT_FALSE(written.contains("s3cret"));
     EXPECT_FALSE(written.contains("<key>password</key>"));
 
-    UserDefaults reread("com.example.sample", dir.filePath("defaults"));
+    auto reread = std::make_shared<UserDefaults>("com.example.sample", dir.filePath("defaults"));
     const DestinationInfoList list = AppPreference(*bundle, reread, store, folders)
                                          .destinationInfoListForKey(AppPreference::destinationsHttpKey);
     ASSERT_EQ(list.size(), 2u);
@@ -492,7 +515,7 @@ TEST_F(AppPreferenceFixture, LegacyPasswordLeavesTheDefaultsOnTheNextSave)
     const PlistDictionary saved = defaults->arrayForKey("destinations_http").at(0).toDictionary();
     EXPECT_FALSE(saved.contains("password"));
     EXPECT_EQ(saved.value("futureKey").toString(), "kept");
-    EXPECT_EQ(store.password("server", "Old"), std::optional<QString>("legacy"));
+    EXPECT_EQ(store->password("server", "Old"), std::optional<QString>("legacy"));
 }
 
 TEST_F(AppPreferenceFixture, NoListUnderTheKeyGivesAnEmptyList)
@@ -536,7 +559,7 @@ protected:
             ADD_FAILURE() << "no Failure raised";
         } catch (const Failure &failure) {
             EXPECT_EQ(failure.name(), "Error");
-            EXPECT_EQ(failure.reason(), "The applet could not be saved.");
+            EXPECT_EQ(failure.reason(), "msgFailToSaveApplet");
         }
     }
 };

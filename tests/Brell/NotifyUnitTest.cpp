@@ -88,6 +88,20 @@ TEST_F(NotifyUnitTest, NullNameIsANameOfItsOwnNotEveryName)
     EXPECT_THAT(nullName.received, ElementsAre("(null):"));
 }
 
+TEST_F(NotifyUnitTest, EmptyNameHearsOnlyItselfAndRemovingItKeepsTheOtherNames)
+{
+    Recorder empty;
+    empty.observe(QStringLiteral(""));
+    empty.observe(name);
+    NotifyUnit::postNotificationName(other);
+    NotifyUnit::postNotificationName(QStringLiteral(""));
+    EXPECT_THAT(empty.received, ElementsAre(":"));
+    NotifyUnit::removeObserver(&empty, QStringLiteral(""));
+    NotifyUnit::postNotificationName(QStringLiteral(""));
+    NotifyUnit::postNotificationName(name);
+    EXPECT_THAT(empty.received, ElementsAre(":", name + ":"));
+}
+
 TEST_F(NotifyUnitTest, FacadeAnswersTheProcessWideCentreAndNoObject)
 {
     EXPECT_EQ(&NotifyUnit::notyfyInstance(), &NotificationCenter::defaultCenter());

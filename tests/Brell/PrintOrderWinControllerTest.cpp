@@ -88,7 +88,7 @@ protected:
     QTemporaryDir dir;
     QStringList paths;
     ActingPresenter *presenter = nullptr;
-    std::unique_ptr<Presenter> previous;
+    std::shared_ptr<Presenter> previous;
     PrintOrderWinController controller;
 };
 
@@ -313,6 +313,58 @@ TEST_F(PrintOrderFixture, WindowTextsAndMinimumSize)
     EXPECT_EQ(window->windowTitle(), "Order widow title");   // no text in the test bundle: the key
     EXPECT_EQ(table()->model()->headerData(3, Qt::Horizontal).toString(), "Order column title fileSize");
     EXPECT_EQ(button("upButton")->text(), "Order Upward");
+}
+
+// The launcher's window: shown without a modal run, ended by its own buttons.
+class LauncherPrintOrder : public PrintOrderFixture {
+protected:
+    // Opens the window over the list; answers the codes the callback got so far.
+    void show(const QStringList &list) { launcher.modalWindow([this](int c) { codes.push_back(c); }, list); }
+    void press(const char *name) { launcher.window()->findChild<QPushButton *>(name)->click(); }
+
+    PrintOrderWinController launcher{PrintOrderWinController::Variant::Launcher};
+    std::vector<int> codes;
+};
+
+TEST_F(LauncherPrintOrder, ShowsWithoutAModalRunAndListsThePathsLastFirst)
+{
+    show(order({0, 1, 2}));
+    EXPECT_TRUE(launcher.window()->isVisible());
+    EXPECT_TRUE(presenter->shown().empty());
+    EXPECT_TRUE(codes.empty());
+    EXPECT_EQ(launcher.editedFilePathArray(), order({2, 1, 0}));
+
+    presenter->answerOpenPanel({paths[3], paths[4]});
+    launcher.clickedAdd();
+    EXPECT_EQ(launcher.editedFilePathArray(), order({2, 1, 0, 4, 3}));
+    press("okButton");
+    EXPECT_FALSE(launcher.window()->isVisible());
+    EXPECT_EQ(codes, std::vector<int>{1});
+}
+
+TEST_F(LauncherPrintOrder, CancelRestoresTheListLastConfirmedWithOk)
+{
+    show(order({0, 1}));
+    press("cancelButton");
+    EXPECT_EQ(codes, std::vector<int>{0});
+    EXPECT_EQ(launcher.editedFilePathArray(), QStringList());
+
+    show(order({2}));
+    press("okButton");
+    show(order({2, 3}));
+    launcher.window()->reject();   // closed from its title bar
+    EXPECT_EQ(codes, (std::vector<int>{0, 1, 0}));
+    EXPECT_EQ(launcher.editedFilePathArray(), order({2}));
+}
+
+TEST_F(LauncherPrintOrder, OkIsPossibleWithAnEmptyList)
+{
+    show({});
+    QPushButton *ok = launcher.window()->findChild<QPushButton *>("okButton");
+    EXPECT_TRUE(ok->isEnabled());
+    ok->click();
+    EXPECT_EQ(codes, std::vector<int>{1});
+    EXPECT_EQ(launcher.editedFilePathArray(), QStringList());
 }
 
 } // namespace

@@ -15,8 +15,9 @@ namespace {
 TEST(SampleProduct, PerProductInformationIsComplete)
 {
     Bundle bundle(VARNICK_SAMPLE_BUNDLE);
-    UserDefaults defaults("com.example.sample-product", TestEnvironment::scratchFolder() + "/sample-defaults");
-    MemoryCredentialStore store;
+    auto defaults = std::make_shared<UserDefaults>("com.example.sample-product",
+                                                   TestEnvironment::scratchFolder() + "/sample-defaults");
+    auto store = std::make_shared<MemoryCredentialStore>();
     AppPreference::Folders folders;
     folders.userPreferences = TestEnvironment::scratchFolder() + "/sample-config";
     folders.localLibrary = TestEnvironment::scratchFolder() + "/sample-library";

@@ -31,7 +31,7 @@ public:
     ~WithSystem() { SystemInfo::install(std::move(previous_)); }
 
 private:
-    std::unique_ptr<SystemInfo> previous_;
+    std::shared_ptr<SystemInfo> previous_;
 };
 
 struct VersionCase {

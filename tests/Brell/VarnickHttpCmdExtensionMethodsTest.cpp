@@ -196,6 +196,7 @@ struct Ip6Case {
     const char *address;
     const char *expected;
 };
+void PrintTo(const Ip6Case &c, std::ostream *os) { *os << c.address; }
 
 class Ip6Normalization : public ::testing::TestWithParam<Ip6Case> {};
 
@@ -219,6 +220,7 @@ struct DigitCase {
     std::optional<QString> group;
     std::optional<QString> expected;
 };
+void PrintTo(const DigitCase &c, std::ostream *os) { *os << (c.group ? '"' + c.group->toStdString() + '"' : "(none)"); }
 
 class ConvertTo4Digit : public ::testing::TestWithParam<DigitCase> {};
 

@@ -34,6 +34,7 @@ struct NameCase {
     QTime time;
     const char *expected;
 };
+void PrintTo(const NameCase &c, std::ostream *os) { *os << c.time.toString(QStringLiteral("HH:mm:ss.zzz")).toStdString(); }
 class HandOverFileName : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(HandOverFileName, EndsWithOneDigitOfTenths)

@@ -14,11 +14,13 @@
 #include "ScriptedPresenter.h"
 #include "UserDefaults.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,10 +35,10 @@ const char *const defaultsDomain = "com.norvel.orlick.test";
 // One launcher as main() makes it: the window from the interface file, its controller, launched;
 // with preferences and a print-order window of its own.
 struct Launcher {
-    Launcher(Bundle &bundle, UserDefaults &defaults, const QString &folders)
+    Launcher(Bundle &bundle, std::shared_ptr<UserDefaults> defaults, const QString &folders)
         : preferences(bundle, defaults, store,
                       AppPreference::Folders{folders + "/Preferences", folders + "/Library", folders + "/Applet"})
-        , controller(appDelegate, bundle, defaults, preferences, printOrder)
+        , controller(appDelegate, bundle, *defaults, preferences, printOrder)
     {
         controller.applicationWillFinishLaunching();
         controller.awakeFromNib();
@@ -57,9 +59,9 @@ struct Launcher {
         return tags;
     }
 
-    MemoryCredentialStore store;
+    std::shared_ptr<MemoryCredentialStore> store = std::make_shared<MemoryCredentialStore>();
     AppPreference preferences;
-    PrintOrderWinController printOrder;
+    PrintOrderWinController printOrder{PrintOrderWinController::Variant::Launcher};
     OrlickAppDelegate appDelegate;
     OrlickController controller;
 };
@@ -106,7 +108,10 @@ protected:
         return UserDefaults::standard();
     }
     UserDefaults &defaults() { return UserDefaults::standard(); }
-    std::unique_ptr<Launcher> launch() { return std::make_unique<Launcher>(*bundle, defaults(), scratch.path()); }
+    std::unique_ptr<Launcher> launch()
+    {
+        return std::make_unique<Launcher>(*bundle, UserDefaults::sharedStandard(), scratch.path());
+    }
 
     void storeDestinations(const QString &productCode, const PlistArray &list, int index)
     {
@@ -204,7 +209,7 @@ TEST_F(OrlickControllerTest, ShippedLauncherOffersItsEmbeddedProducts)
 {
     const QString shipped = TestEnvironment::buildDir() + "/Orlick.app";
     Bundle shippedBundle(shipped);
-    const Launcher launcher(shippedBundle, defaults(), scratch.path());
+    const Launcher launcher(shippedBundle, UserDefaults::sharedStandard(), scratch.path());
     EXPECT_EQ(launcher.productTitles(), QStringList({"Press X100", "Press X200"}));
     EXPECT_TRUE(QFileInfo::exists(shipped + "/Contents/Frameworks/libPlatform.so"));
     for (const char *product : {"X100", "X200"}) {
@@ -263,7 +268,7 @@ TEST_F(OrlickControllerTest, LauncherWithoutProductTableSetsNothingUp)
 {
     QTemporaryDir bare;
     Bundle bareBundle(bareLauncherBundle(bare, {"Info.plist", "Resources/VQ Tamsel for Alpha.app/Contents/Info.plist"}));
-    const Launcher launcher(bareBundle, defaults(), scratch.path());
+    const Launcher launcher(bareBundle, UserDefaults::sharedStandard(), scratch.path());
 
     EXPECT_EQ(launcher.ui()._selectingAproductButton->count(), 1);
     EXPECT_EQ(launcher.controller.outDropView()->delegate(), nullptr);
@@ -275,7 +280,7 @@ TEST_F(OrlickControllerTest, TableWithoutEmbeddedProductsKeepsTheInterfacePopup)
 {
     QTemporaryDir bare;
     Bundle bareBundle(bareLauncherBundle(bare, {"Info.plist", "Resources/iotTypes.plist"}));
-    const Launcher launcher(bareBundle, defaults(), scratch.path());
+    const Launcher launcher(bareBundle, UserDefaults::sharedStandard(), scratch.path());
 
     EXPECT_EQ(launcher.ui()._selectingAproductButton->count(), 1);
     EXPECT_EQ(launcher.controller.selectedProductCode(), QString());
@@ -352,8 +357,7 @@ TEST_F(OrlickControllerTest, ChooseFilesAppendsTheChosenPathsAndBringsTheWindowF
 
     EXPECT_EQ(launcher->controller.filePathList(), QStringList({"/tmp/first.pdf", "/tmp/b.pdf", "/tmp/a b.ps"}));
     EXPECT_FALSE(launcher->controller.window()->isVisible());
-    QTest::qWait(1);
-    EXPECT_TRUE(launcher->controller.window()->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return launcher->controller.window()->isVisible(); }, 10000));
 }
 
 TEST_F(OrlickControllerTest, StaleDestinationRowHandsOverAnEmptyFile)
@@ -369,7 +373,8 @@ TEST_F(OrlickControllerTest, StaleDestinationRowHandsOverAnEmptyFile)
     EXPECT_EQ(QFileInfo(arguments.first()).size(), 0);
 }
 
-// Documents that arrive by a drop or an open event go through the print order first.
+// Documents that arrive by a drop or an open event go through the launcher's print-order window
+// first: it is shown without a modal run, lists the paths last first, and the user ends it.
 class OrlickDocumentsTest : public OrlickControllerTest {
 protected:
     void SetUp() override
@@ -383,39 +388,58 @@ protected:
         }
     }
     QString path(const char *name) const { return QDir(documents.path()).filePath(name); }
-    int printOrderOpenings() const
+    // Presses OK or Cancel in the open print-order window.
+    static void end(Launcher &launcher, const char *button)
     {
-        int count = 0;
-        for (const ScriptedPresenter::Shown &shown : TestEnvironment::presenter().shown())
-            count += shown.kind == ScriptedPresenter::Shown::Kind::Modal;
-        return count;
+        QDialog *window = launcher.printOrder.window();
+        ASSERT_TRUE(window->isVisible()) << button;
+        window->findChild<QPushButton *>(button)->click();
+        EXPECT_FALSE(window->isVisible());
+    }
+    static QStringList rows(const Launcher &launcher)
+    {
+        return launcher.printOrder.editedFilePathArray().value_or(QStringList());
     }
 
     QTemporaryDir documents;
 };
 
-TEST_F(OrlickDocumentsTest, DroppedFoldersAreLeftOutAndOkTakesTheOrderedList)
+TEST_F(OrlickDocumentsTest, DropShowsTheWindowWithoutAModalRunAndOkTakesItsRows)
 {
     const auto launcher = launch();
     launcher->controller.droppedFiles({path("a.pdf"), path("folder"), path("b c.ps"), path("missing.pdf")});
 
-    EXPECT_EQ(printOrderOpenings(), 1);
-    const QStringList kept{path("a.pdf"), path("b c.ps"), path("missing.pdf")};
-    EXPECT_EQ(launcher->printOrder.editedFilePathArray().value_or(QStringList()), kept);
+    EXPECT_TRUE(TestEnvironment::presenter().shown().empty());
+    const QStringList kept{path("missing.pdf"), path("b c.ps"), path("a.pdf")};
+    EXPECT_EQ(rows(*launcher), kept);
+    EXPECT_TRUE(launcher->controller.filePathList().isEmpty());
+    end(*launcher, "okButton");
     EXPECT_EQ(launcher->controller.filePathList(), kept);
 
     launcher->controller.droppedFiles({path("d.tif")});
-    EXPECT_EQ(printOrderOpenings(), 2);
-    EXPECT_EQ(launcher->controller.filePathList(), kept + QStringList{path("d.tif")});
+    end(*launcher, "okButton");
+    EXPECT_EQ(launcher->controller.filePathList(),
+              QStringList({path("d.tif"), path("a.pdf"), path("b c.ps"), path("missing.pdf")}));
 }
 
-TEST_F(OrlickDocumentsTest, CancelKeepsTheDocumentsAsTheyWere)
+TEST_F(OrlickDocumentsTest, CancelRestoresTheListLastConfirmedWithOk)
 {
     const auto launcher = launch();
     launcher->controller.droppedFiles({path("a.pdf")});
-    TestEnvironment::presenter().answerModals({0});
+    end(*launcher, "cancelButton");
+    EXPECT_EQ(rows(*launcher), QStringList());
+
+    launcher->controller.droppedFiles({path("b c.ps")});
+    end(*launcher, "okButton");
     launcher->controller.droppedFiles({path("d.tif")});
-    EXPECT_EQ(launcher->controller.filePathList(), QStringList({path("a.pdf")}));
+    end(*launcher, "cancelButton");
+    EXPECT_EQ(launcher->controller.filePathList(), QStringList({path("b c.ps")}));
+    EXPECT_EQ(rows(*launcher), QStringList({path("b c.ps")}));
+
+    // The cancelled document is not handed over with the next confirmed list.
+    launcher->controller.droppedFiles({path("a.pdf")});
+    end(*launcher, "okButton");
+    EXPECT_EQ(launcher->controller.filePathList(), QStringList({path("a.pdf"), path("b c.ps")}));
 }
 
 TEST_F(OrlickDocumentsTest, OkWithAnEmptyListLeavesTheLauncherOpenWithNoDocuments)
@@ -426,8 +450,9 @@ TEST_F(OrlickDocumentsTest, OkWithAnEmptyListLeavesTheLauncherOpenWithNoDocument
     QSignalSpy terminated(&launcher->controller, &OrlickController::shouldTerminate);
 
     launcher->controller.droppedFiles({path("folder")});
+    EXPECT_TRUE(launcher->printOrder.window()->findChild<QPushButton *>("okButton")->isEnabled());
+    end(*launcher, "okButton");
 
-    EXPECT_EQ(printOrderOpenings(), 1);
     EXPECT_TRUE(launcher->controller.filePathList().isEmpty());
     EXPECT_EQ(terminated.count(), 0);
 }
@@ -436,8 +461,8 @@ TEST_F(OrlickDocumentsTest, OpenEventTakesDocumentsLikeADrop)
 {
     const auto launcher = launch();
     launcher->controller.application(qApp, {path("folder"), path("b c.ps"), path("a.pdf")});
-    EXPECT_EQ(printOrderOpenings(), 1);
-    EXPECT_EQ(launcher->controller.filePathList(), QStringList({path("b c.ps"), path("a.pdf")}));
+    end(*launcher, "okButton");
+    EXPECT_EQ(launcher->controller.filePathList(), QStringList({path("a.pdf"), path("b c.ps")}));
 }
 
 TEST_F(OrlickDocumentsTest, HandOverCarriesTheConfirmedOrderThenTheChosenFiles)
@@ -445,6 +470,7 @@ TEST_F(OrlickDocumentsTest, HandOverCarriesTheConfirmedOrderThenTheChosenFiles)
     storeDestinations("GA01", {destination("192.0.2.9", "GA01-q", "Desk")}, 0);
     const auto launcher = launch();
     launcher->controller.droppedFiles({path("b c.ps"), path("a.pdf")});
+    end(*launcher, "okButton");
     TestEnvironment::presenter().answerOpenPanel({path("d.tif")});
     launcher->controller.chooseFiles();
 
@@ -452,5 +478,5 @@ TEST_F(OrlickDocumentsTest, HandOverCarriesTheConfirmedOrderThenTheChosenFiles)
 
     const QStringList arguments = recordedArguments();
     ASSERT_FALSE(arguments.isEmpty());
-    EXPECT_EQ(arguments.mid(1), QStringList({path("b c.ps"), path("a.pdf"), path("d.tif")}));
+    EXPECT_EQ(arguments.mid(1), QStringList({path("a.pdf"), path("b c.ps"), path("d.tif")}));
 }

@@ -349,7 +349,7 @@ TEST_F(TonquilPaneTest, ItsSettingsReachTheJobTicketAsTags)
     const PlistDictionary gathered = manager_->gatherPrintOptionValues(0, false, false, false).value();
     PrintOptions options = PrintOptions::fromDictionary(gathered);
     ASSERT_TRUE(PrintOptionConverter::convertToCanonicalPpdKeyword(options, true).ok());
-    const PrintOptionConverter converter(app_, [] { return QStringLiteral("ConvertTable"); });
+    const PrintOptionConverter converter(app_, QStringLiteral("ConvertTable"));
     const PlistDictionary ticket = converter.toInputMgrFormat(options);
     const PlistDictionary table = converter.convertTable().value();
     const auto tagOf = [&table](const QString &keyword) {

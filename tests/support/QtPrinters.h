@@ -16,3 +16,5 @@ inline void PrintTo(const QStringList &l, std::ostream *os)
         *os << (i ? ", \"" : "\"") << l[i].toStdString() << '"';
     *os << ']';
 }
+
+#include "CaseNames.h"

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <vector>
+
 namespace {
 QTemporaryDir &scratch()
 {
@@ -12,6 +14,38 @@ QTemporaryDir &scratch()
     return dir;
 }
 ScriptedPresenter *installedPresenter = nullptr;
+
+std::vector<TestEnvironment::MakeProcessObjects> &makers()
+{
+    static std::vector<TestEnvironment::MakeProcessObjects> list;
+    return list;
+}
+
+std::vector<std::function<void()>> &destroyers()
+{
+    static std::vector<std::function<void()>> list;
+    return list;
+}
+}
+
+bool TestEnvironment::addProcessObjects(MakeProcessObjects make)
+{
+    makers().push_back(std::move(make));
+    return true;
+}
+
+void TestEnvironment::makeProcessObjects()
+{
+    for (const MakeProcessObjects &make : makers())
+        destroyers().push_back(make());
+}
+
+void TestEnvironment::destroyProcessObjects()
+{
+    while (!destroyers().empty()) {
+        destroyers().back()();
+        destroyers().pop_back();
+    }
 }
 
 ScriptedPresenter &TestEnvironment::presenter()

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
+
 class ScriptedPresenter;
 
 // What every test process shares: its own defaults folder (never the user's), the scripted
@@ -15,4 +17,13 @@ public:
     static QString scratchFolder();
     // The build tree (for bundles and programs that the tests start).
     static QString buildDir();
+
+    // Process-wide objects of a module above the platform, registered by the test process's main
+    // after the platform's, as a program's start-up registers them: MAKE registers them and answers
+    // what unregisters them, which runs before the application object goes. Called from a static
+    // initializer of the module's test support.
+    using MakeProcessObjects = std::function<std::function<void()>()>;
+    static bool addProcessObjects(MakeProcessObjects make);
+    static void makeProcessObjects();
+    static void destroyProcessObjects();
 };

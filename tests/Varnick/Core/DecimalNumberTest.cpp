@@ -27,6 +27,7 @@ struct TextCase {
     const char *text;
     const char *plain;  // none: not a number
 };
+void PrintTo(const TextCase &c, std::ostream *os) { *os << '"' << c.text << '"'; }
 class DecimalFromText : public ::testing::TestWithParam<TextCase> {};
 TEST_P(DecimalFromText, ReadsCLocaleTextExactly)
 {
@@ -50,6 +51,7 @@ struct ArithmeticCase {
     const char *right;
     const char *result;  // none: no value
 };
+void PrintTo(const ArithmeticCase &c, std::ostream *os) { *os << c.left << ' ' << c.operation << ' ' << c.right; }
 class DecimalArithmetic : public ::testing::TestWithParam<ArithmeticCase> {};
 TEST_P(DecimalArithmetic, IsExactWithinThirtyEightDigits)
 {
@@ -77,6 +79,7 @@ struct RoundingCase {
     const char *halfAway;
     const char *halfEven;
 };
+void PrintTo(const RoundingCase &c, std::ostream *os) { *os << c.number << " to " << c.places; }
 class DecimalRounding : public ::testing::TestWithParam<RoundingCase> {};
 TEST_P(DecimalRounding, RoundsToPlaces)
 {

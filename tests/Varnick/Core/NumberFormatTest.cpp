@@ -11,6 +11,7 @@ struct FormatCase {
     const char *number;
     const char *text;
 };
+void PrintTo(const FormatCase &c, std::ostream *os) { *os << c.number << " as " << c.pattern; }
 class NumberFormatPattern : public ::testing::TestWithParam<FormatCase> {};
 TEST_P(NumberFormatPattern, WritesWithPointAndComma)
 {

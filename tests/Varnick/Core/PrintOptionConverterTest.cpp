@@ -69,7 +69,7 @@ public:
     }
     PrintOptionConverter converter(const QString &tableName = "Table") const
     {
-        return PrintOptionConverter(*bundle_, [tableName] { return tableName; });
+        return PrintOptionConverter(*bundle_, tableName);
     }
 
 private:
@@ -219,11 +219,12 @@ TEST_F(ConverterTest, MissingOrBrokenTableConvertsNothing)
     EXPECT_TRUE(converter().toPpdKeywordFormat(tags).isEmpty());
 }
 
-// A product's table is read once, not from disk at every conversion.
-TEST_F(ConverterTest, ReadsTheTableOnce)
+// A product's table is read once, when its converter is made, not from disk at every conversion.
+TEST_F(ConverterTest, ReadsTheTableOnceWhenMade)
 {
-    const PrintOptionConverter c = converter();
     writeTable(PlistDictionary{{"Plain", PlistDictionary{{"tagKey", "OLD"}}}});
+    const PrintOptionConverter c = converter();
+    QFile::remove(resources() + "/Table.plist");
     EXPECT_EQ(c.toInputMgrFormat(PrintOptions{{"Plain", "a"}}).keys(), QStringList{"OLD"});
     writeTable(PlistDictionary{{"Plain", PlistDictionary{{"tagKey", "NEW"}}}});
     EXPECT_EQ(c.toInputMgrFormat(PrintOptions{{"Plain", "a"}}).keys(), QStringList{"OLD"});
@@ -241,7 +242,7 @@ TEST_F(ConverterTest, KeepsEveryConvertibleKeywordAndDropsTheRest)
 TEST_F(ConverterTest, SampleProductTableLoadsFromTheBuiltBundle)
 {
     Bundle product(TestEnvironment::buildDir() + "/Varnick.app");
-    const PrintOptionConverter c(product, [] { return QStringLiteral("ConvertTable"); });
+    const PrintOptionConverter c(product, QStringLiteral("ConvertTable"));
     const std::optional<PlistDictionary> table = c.convertTable();
     ASSERT_TRUE(table);
     EXPECT_FALSE(table->isEmpty());

@@ -34,12 +34,19 @@ struct FakeSettingsWindow : SettingsRunWindow {
     std::vector<PlistDictionary> scriptArguments;
 
     bool isShown() const override { return shown; }
-    // Like the settings window: the run takes the documents and the list is emptied.
-    void startToShowWindow(QStringList &filePathList) override
+    // Like the settings window: the run takes the documents out of the list, at once or, with
+    // holdRuns, when the test ends the run.
+    void startToShowWindow(SettingsWindowHost &host, const QStringList &filePathList) override
     {
         runs.push_back(filePathList);
-        VarnickAppDelegate::removeAllPathObjects();
+        heldHost = &host;
+        if (!holdRuns)
+            host.removePathObjects(filePathList);
     }
+    void endHeldRun() { heldHost->removePathObjects(runs.back()); }
+
+    bool holdRuns = false;
+    SettingsWindowHost *heldHost = nullptr;
     void loadAppleScriptArguments(const PlistDictionary &arguments) override { scriptArguments.push_back(arguments); }
 };
 
@@ -62,6 +69,7 @@ struct FakePaneManager : PanePlugInLoader {
     int viewLoads = 0;
     bool failLoading = false;
     std::function<void()> onLoadPlugIns;
+    std::function<void()> onLoadPanelView;
 
     bool loadPlugIns() override
     {
@@ -75,6 +83,8 @@ struct FakePaneManager : PanePlugInLoader {
     bool loadPanelView() override
     {
         ++viewLoads;
+        if (onLoadPanelView)
+            onLoadPanelView();
         return viewLoads <= viewsToBuild;
     }
 };

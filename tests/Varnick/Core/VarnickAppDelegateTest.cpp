@@ -11,8 +11,11 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace {
 
@@ -157,7 +160,7 @@ TEST_P(AppDelegateAutoQuit, QuitsAfterTheRunExactlyWhenTheDocumentsStartedIt)
                                                          : PlistDictionary{{toPrinter, "P"}});
     runUntilIdle();
     EXPECT_EQ(delegate.isAutoQuit(), row.autoQuit);
-    VarnickAppDelegate::quitAppIfNeed();
+    delegate.quitAppIfNeed();
     EXPECT_EQ(host.terminations, row.autoQuit ? 1 : 0);
 }
 
@@ -285,6 +288,10 @@ struct MenuCase {
     bool sending;
     bool enabled;
 };
+void PrintTo(const MenuCase &c, std::ostream *os)
+{
+    *os << c.action << (c.settingsShown ? " with settings" : "") << (c.sending ? " while sending" : "");
+}
 
 class AppDelegateMenuValidation : public AppDelegate, public ::testing::WithParamInterface<MenuCase> {};
 
@@ -348,6 +355,42 @@ TEST_F(AppDelegate, FailureWhileLaunchingIsShownAndLaunchingGoesOn)
     EXPECT_TRUE(delegate.isIdleTimerRunning());
 }
 
+// Whatever a pane plug-in throws while the idle timer builds its views is caught there, shown,
+// and ends the building; the application goes on.
+struct ThrowCase {
+    const char *name;
+    std::function<void()> raise;
+    const char *title;
+    const char *message;
+};
+class AppDelegateIdleThrow : public AppDelegate, public ::testing::WithParamInterface<ThrowCase> {};
+
+TEST_P(AppDelegateIdleThrow, IsShownAndStopsTheIdleTimer)
+{
+    const QString mainBundle = Bundle::mainBundle().bundlePath();
+    Bundle::setMainBundle(fakes.bundle.path());   // the exception alert's texts
+    fakes.paneManager.viewsToBuild = 1000000;
+    fakes.paneManager.onLoadPanelView = GetParam().raise;
+    launch();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !presenter().alerts().empty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !delegate.isIdleTimerRunning(); }, 10000));
+    Bundle::setMainBundle(mainBundle);
+    const std::vector<AlertSpec> alerts = presenter().alerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].title, GetParam().title);
+    EXPECT_EQ(alerts[0].message, GetParam().message);
+    EXPECT_EQ(fakes.paneManager.viewLoads, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, AppDelegateIdleThrow,
+    ::testing::Values(ThrowCase{"Failure", [] { throw Failure("Plug-in error", "msgBrokenPlugIn"); }, "Plug-in error",
+                                "Failed: a pane plug-in is broken"},
+                      ThrowCase{"StandardException", [] { throw std::runtime_error("bad pane"); }, "Exception",
+                                "Failed: bad pane"},
+                      ThrowCase{"AnythingElse", [] { throw 42; }, "Exception", "Failed: unknown exception"}),
+    test_support::CaseName());
+
 TEST_F(AppDelegate, ChooseFilesTakesEveryChosenPathIntoOneRun)
 {
     launch();
@@ -384,7 +427,26 @@ TEST_F(AppDelegate, WillTerminateWritesTheDefaults)
     EXPECT_EQ(reread.stringForKey("LastPrinter"), "Press A");
 }
 
-TEST(AppDelegateClassOperations, DoNothingUntilTheDelegateIsWoken)
+TEST_F(AppDelegate, DocumentsArrivingWhileARunStartsWaitForTheNextRun)
+{
+    fakes.settingsWindow.holdRuns = true;
+    launch();
+    delegate.application(documents[0]);
+    runUntilIdle();
+    ASSERT_EQ(fakes.settingsWindow.runs.size(), 1u);
+    delegate.application(documents[1]);
+    EXPECT_EQ(fakes.settingsWindow.runs[0], QStringList{documents[0]});
+
+    fakes.settingsWindow.endHeldRun();
+    EXPECT_EQ(delegate.filePathList(), QStringList{documents[1]});
+    runUntilIdle();
+    ASSERT_EQ(fakes.settingsWindow.runs.size(), 2u);
+    EXPECT_EQ(fakes.settingsWindow.runs[1], QStringList{documents[1]});
+    fakes.settingsWindow.endHeldRun();
+    EXPECT_TRUE(delegate.filePathList().isEmpty());
+}
+
+TEST(AppDelegateClassOperations, ScriptCommandDoesNothingUntilTheDelegateIsWoken)
 {
     QTemporaryDir scratch;
     const QString document = scratch.path() + "/one.pdf";
@@ -397,17 +459,13 @@ TEST(AppDelegateClassOperations, DoNothingUntilTheDelegateIsWoken)
     delegate.applicationDidFinishLaunching();
     ASSERT_TRUE(delegate.isAutoQuit());
 
-    VarnickAppDelegate::removeAllPathObjects();
-    VarnickAppDelegate::quitAppIfNeed();
     ScriptExtensionMethods::handleDropScriptCommand({{filePathList, PlistValue::fromStringList({document})}});
     EXPECT_EQ(delegate.filePathList(), QStringList{document});
-    EXPECT_EQ(host.terminations, 0);
 
     delegate.awakeFromNib();
-    VarnickAppDelegate::quitAppIfNeed();
+    EXPECT_EQ(VarnickAppDelegate::sharedDelegate(), &delegate);
+    delegate.quitAppIfNeed();
     EXPECT_EQ(host.terminations, 1);
-    VarnickAppDelegate::removeAllPathObjects();
-    EXPECT_TRUE(delegate.filePathList().isEmpty());
 }
 
 TEST_F(AppDelegate, WillFinishLaunchingAddsTheProfileFolderItemToTheWindowMenu)

@@ -182,7 +182,7 @@ TEST_F(ProgressWinControllerTest, CancellingTheSavePanelEmptiesTheQueueAndEndsTh
     }});
     queue({"/tmp/job.pdf", "/tmp/next.pdf"}, true);
     start();
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return told == 1; }, waitMs));
 
     EXPECT_EQ(asked, QStringList{"/tmp/job.pdf"});
     EXPECT_EQ(told, 1);
@@ -219,15 +219,22 @@ class AbortQuestion : public ProgressWinControllerTest, public ::testing::WithPa
 
 TEST_P(AbortQuestion, PausesTheTaskAndCancelsItOnAbortOnly)
 {
+    // The first job holds in its step 5 until the user has pressed Cancel and answered, so the
+    // question always finds the job under way, however slowly the machine runs.
     TaskScript script{40, 0.005f};
     std::atomic<bool> reachedStep5{false};
-    script.duringStep = [&](int step) { reachedStep5 = reachedStep5 || step >= 5; };
+    auto gate = std::make_shared<QSemaphore>();
+    script.duringStep = [&reachedStep5, gate](int step) {
+        if (step == 5 && !reachedStep5.exchange(true))
+            gate->tryAcquire(1, waitMs);
+    };
     useTask(script);
     queue({"/tmp/long.pdf", "/tmp/after.pdf"});
     TestEnvironment::presenter().answerAlerts({GetParam().answer});
     start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return reachedStep5.load(); }, waitMs));
     controller.cancelButton();
+    gate->release();
     ASSERT_TRUE(waitForEnd());
     ASSERT_TRUE(QTest::qWaitFor([&] { return log->tasksDestroyed == (GetParam().aborted ? 1 : 2); }, waitMs));
 
@@ -274,7 +281,7 @@ TEST_F(ProgressWinControllerTest, AReportArrivingWhileTheQuestionIsOpenWaitsAndA
 
     auto slow = std::make_unique<SlowPresenter>();
     SlowPresenter *presenter = slow.get();
-    std::unique_ptr<Presenter> previous = Presenter::install(std::move(slow));
+    std::shared_ptr<Presenter> previous = Presenter::install(std::move(slow));
     bool windowStayedOpen = false;
     presenter->whileAsking = [&] {
         gate->release(1000);   // never blocks a later job, also when the test fails

@@ -168,7 +168,7 @@ protected:
     std::shared_ptr<const taskInfo> job;
     RecordingController controller;
     QPointer<TaskConnection> connection;
-    std::unique_ptr<SystemInfo> previousSystem;
+    std::shared_ptr<SystemInfo> previousSystem;
 };
 
 // ---- Whole job files ----

@@ -1,10 +1,13 @@
 #include "TaskTestSupport.h"
 
 #include <QPointer>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 namespace {
 
@@ -106,20 +109,39 @@ TEST(TaskObject, BaseClassTakesItsStepsAndReportsNothingOfItsOwn)
     EXPECT_EQ(controller.reports, (QStringList{"max 3", "server 7"}));
 }
 
+// A script whose step STEP holds until the test lets it go, so that what the test sends the task
+// meanwhile always lands between that step and the next, however slowly the machine runs.
+struct HeldStep {
+    explicit HeldStep(int step) : held(step) {}
+    TaskScript script(TaskScript script)
+    {
+        script.duringStep = [this](int step) {
+            if (step != held)
+                return;
+            entered = true;
+            gate.tryAcquire(1, waitMs);
+        };
+        return script;
+    }
+    bool waitUntilEntered() { return QTest::qWaitFor([&] { return entered.load(); }, waitMs); }
+    void letGo() { gate.release(); }
+
+    int held;
+    std::atomic<bool> entered{false};
+    QSemaphore gate;
+};
+
 TEST(TaskObject, PauseAndResumeNeitherRepeatNorSkipAStep)
 {
-    Worker worker(TaskScript{30, 0.005f});
-    worker.controller.onProgress = [](RecordingController &c, double value) {
-        if (value == 5)
-            c.task->pause();
-    };
-    ASSERT_TRUE(worker.waitForReport(QStringLiteral("progress 5")));
-    // The pause arrives between two steps; from then on nothing runs until resume.
-    QTest::qWait(100);
-    const size_t whilePaused = worker.log->count();
+    HeldStep held(5);
+    Worker worker(held.script(TaskScript{30, 0.005f}));
+    ASSERT_TRUE(held.waitUntilEntered());
+    worker.controller.task->pause();
+    held.letGo();
+    // The pause arrives between steps 5 and 6; from then on nothing runs until resume.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return worker.log->count() == 6; }, waitMs));
     QTest::qWait(150);
-    EXPECT_EQ(worker.log->count(), whilePaused);
-    EXPECT_LT(whilePaused, 30u);
+    EXPECT_EQ(worker.log->count(), 6u);
 
     worker.controller.task->resume();
     ASSERT_TRUE(worker.waitForReport(QStringLiteral("state 2")));
@@ -129,20 +151,19 @@ TEST(TaskObject, PauseAndResumeNeitherRepeatNorSkipAStep)
 
 TEST(TaskObject, CancelTakesEffectBetweenSteps)
 {
-    Worker worker(TaskScript{100, 0, 5});
-    worker.controller.onProgress = [](RecordingController &c, double value) {
-        if (value == 3)
-            c.task->cancel();
-    };
+    HeldStep held(3);
+    Worker worker(held.script(TaskScript{100, 0, 5}));
+    ASSERT_TRUE(held.waitUntilEntered());
+    worker.controller.task->cancel();
+    held.letGo();
     ASSERT_TRUE(worker.waitForReport(QStringLiteral("state 2")));
     ASSERT_TRUE(worker.exitAndJoin());
 
     std::lock_guard lock(worker.log->mutex);
-    ASSERT_EQ(worker.log->cancelledAfter.size(), 1u);
+    ASSERT_EQ(worker.log->cancelledAfter, std::vector<int>{4});
     EXPECT_FALSE(worker.log->cancelInsideStep);
     // The step after the cancel is the job's last one.
-    EXPECT_EQ(int(worker.log->steps.size()), worker.log->cancelledAfter[0] + 1);
-    EXPECT_LT(worker.log->steps.size(), 100u);
+    EXPECT_EQ(worker.log->steps.size(), 5u);
 }
 
 TEST(TaskObject, ResumeBeforeStartOrAfterTheEndDoesNothing)
@@ -241,6 +262,19 @@ TEST(TaskObject, AStepThatThrowsEndsTheJobAsFailed)
     ASSERT_TRUE(worker.exitAndJoin());
     EXPECT_EQ(worker.controller.reports, (QStringList{"max 5", "server 0", "progress 1", "state 3", "state 2"}));
     EXPECT_EQ(worker.log->count(), 2u);
+}
+
+TEST(TaskObject, AStepThatThrowsAnythingElseEndsTheJobAsFailedToo)
+{
+    TaskScript script{5};
+    script.duringStep = [](int step) {
+        if (step == 1)
+            throw 42;
+    };
+    Worker worker(script);
+    ASSERT_TRUE(worker.waitForReport(QStringLiteral("state 2")));
+    ASSERT_TRUE(worker.exitAndJoin());
+    EXPECT_EQ(worker.controller.reports, (QStringList{"max 5", "server 0", "progress 1", "state 3", "state 2"}));
 }
 
 } // namespace

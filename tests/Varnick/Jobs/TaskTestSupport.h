@@ -164,13 +164,14 @@ private:
     bool cancelled_ = false;
 };
 
-// The product's resources: the convert table job tickets are built with. Set once per process:
-// the program's converter keeps the main bundle it was made with.
+// The product's resources: the convert table job tickets are built with, registered once per
+// process as the program's start-up registers it.
 inline void useProductResources()
 {
     static const bool set = [] {
         Bundle::setMainBundle(TestEnvironment::buildDir() + QStringLiteral("/Varnick.app"));
-        PrintOptionConverter::setSharedTableNameSource([] { return QStringLiteral("ConvertTable"); });
+        PrintOptionConverter::install(
+            std::make_shared<PrintOptionConverter>(Bundle::mainBundle(), QStringLiteral("ConvertTable")));
         return true;
     }();
     (void)set;

@@ -40,7 +40,7 @@ public:
         };
         EXPECT_TRUE(PropertyList::writeFile(resources + "/Table.plist", table).ok());
         bundle_ = std::make_unique<Bundle>(dir_.path() + "/Sample.app");
-        converter_ = std::make_unique<PrintOptionConverter>(*bundle_, [] { return QStringLiteral("Table"); });
+        converter_ = std::make_unique<PrintOptionConverter>(*bundle_, QStringLiteral("Table"));
     }
     ~TicketFixture()
     {
@@ -55,7 +55,7 @@ private:
     QTemporaryDir dir_;
     std::unique_ptr<Bundle> bundle_;
     std::unique_ptr<PrintOptionConverter> converter_;
-    std::unique_ptr<SystemInfo> previous_;
+    std::shared_ptr<SystemInfo> previous_;
 };
 
 const char *const http = "&";

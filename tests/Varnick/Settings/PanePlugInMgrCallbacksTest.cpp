@@ -172,7 +172,7 @@ TEST_P(ControlValue, ByControlKind)
 }
 
 INSTANTIATE_TEST_SUITE_P(All, ControlValue, ::testing::ValuesIn(controlValueCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         test_support::CaseName());
 
 TEST_F(PanePlugInMgrCallbacks, ASecureFieldIsReadOnlyScrambled)
 {

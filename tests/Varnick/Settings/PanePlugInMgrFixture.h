@@ -73,9 +73,12 @@ protected:
         manager = std::make_unique<PanePlugInMgr>(
             PanePlugInMgr::Environment{*bundle, [] { return QStringLiteral("PanesTree"); },
                                        [] { return QStringLiteral("Product.ppd"); }, [this] { ++progressSteps; },
-                                       [](const QString &) { return std::optional<PlistDictionary>(); }});
+                                       [](const QString &) { return std::optional<PlistDictionary>(); },
+                                       [this] { return destinationAddress; }});
         return *manager;
     }
+    // The server address of the current destination the manager is given; none at first.
+    QString destinationAddress;
     bool consoleHas(const QString &part) const
     {
         for (const QString &text : console) {

@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(All, ColorModelDefault,
                          ::testing::Values(ColorModelCase{"PpdOffersCMYK2", "*ColorModel CMYK1: \"\"\n*ColorModel CMYK2: \"\"\n", "CMYK2"},
                                            ColorModelCase{"PpdWithoutCMYK2", "*ColorModel CMYK1: \"\"\n", "CMYK1"},
                                            ColorModelCase{"NoPpd", "", "CMYK1"}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         test_support::CaseName());
 
 using PanePlugInMgrRestore = PanePlugInMgrFixture;
 
@@ -295,7 +295,7 @@ TEST_P(ConsistencyCheck, AlertLinesInRuleOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(All, ConsistencyCheck, ::testing::ValuesIn(consistencyCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         test_support::CaseName());
 
 TEST_F(PanePlugInMgrRestore, NoSettingsPassTheConsistencyCheck)
 {
@@ -331,6 +331,6 @@ INSTANTIATE_TEST_SUITE_P(All, PageRange,
                                            PageRangeCase{"TrailingComma", "1,", 2}, PageRangeCase{"Empty", "", 2},
                                            PageRangeCase{"TwentyFiveDigits", "1234567890123456789012345", 1},
                                            PageRangeCase{"TwentyFiveDigitsAfterHyphen", "1-1234567890123456789012345", 1}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         test_support::CaseName());
 
 } // namespace

@@ -333,7 +333,7 @@ TEST_F(RuleEngineTest, ControlsRegisteredWhileAnAlertIsOpenLeaveTheRunningChange
 {
     auto busy = std::make_unique<BusyPresenter>();
     BusyPresenter *presenterInUse = busy.get();
-    std::unique_ptr<Presenter> previous = Presenter::install(std::move(busy));
+    std::shared_ptr<Presenter> previous = Presenter::install(std::move(busy));
     std::vector<std::unique_ptr<ZOVAUI>> late;
     bool heldStill = false;
     presenterInUse->whileOpen = [&] {

@@ -47,6 +47,6 @@ protected:
 
     QWidget opener;
     SheetPresenter *presenter = nullptr;
-    std::unique_ptr<Presenter> previousPresenter;
+    std::shared_ptr<Presenter> previousPresenter;
     QString previousBundle;
 };

@@ -97,7 +97,7 @@ TEST_P(ShippedReply, DecodesIntoItsResponseRecord)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllOperations, ShippedReply, ::testing::ValuesIn(fixtureCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         test_support::CaseName());
 
 // Replies that are not what the decoder would like to see.
 struct ReplyCase {
@@ -303,7 +303,7 @@ TEST_P(DecodedReply, GivesTheRecordsItHolds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, DecodedReply, ::testing::ValuesIn(replyCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         test_support::CaseName());
 
 TEST(DecodedReply, ARecordNestedAsAValueKeepsItsType)
 {

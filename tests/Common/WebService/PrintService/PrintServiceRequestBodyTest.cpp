@@ -119,7 +119,7 @@ TEST_P(RequestBody, IsTheServersTextByteForByte)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllOperations, RequestBody, ::testing::ValuesIn(bodyCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         test_support::CaseName());
 
 TEST(RequestBody, EnvelopeFramesAreTheSizesTheServerCounts)
 {

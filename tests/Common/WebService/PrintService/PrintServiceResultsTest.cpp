@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ResultCase{"NoBlanksTrimmed", Kind::ServiceResult, u" OK", 0},
                       ResultCase{"OtherEnumerationsName", Kind::CmsResResult, u"DiskFull", 0},
                       ResultCase{"Empty", Kind::ResourceResult, u"", 0}),
-    [](const auto &info) { return std::string(info.param.name); });
+    test_support::CaseName());
 
 TEST(ResultToString, NamesEveryValueAndNothingOutside)
 {

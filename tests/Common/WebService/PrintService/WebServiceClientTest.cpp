@@ -180,7 +180,7 @@ TEST_P(WebServiceGetter, AnswersAnEmptyListWhenTheConnectionIsRefused)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllGetters, WebServiceGetter, ::testing::ValuesIn(getterCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         test_support::CaseName());
 
 struct FaultCase {
     const char *name;
@@ -220,7 +220,7 @@ TEST_P(WebServiceFault, GivesAnEmptyListWithItsConsoleLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, WebServiceFault, ::testing::ValuesIn(faultCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         test_support::CaseName());
 
 // A second simulator on the same address finds port 8888 taken: it serves the job CGI alone and
 // says so, and the first one still answers the lists.
@@ -298,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(Addresses, ConvertUrlAddress,
                                            AddressCase{"IPv6", "fe80::1", "[fe80::1]"},
                                            AddressCase{"IPv6WithZone", "fe80::1%en0", "[fe80::1%25en0]"},
                                            AddressCase{"BracketedWithZone", "[fe80::1%en0]", "[fe80::1%25en0]"}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         test_support::CaseName());
 
 // A server that accepts the call and never answers: the call ends after the 30 s without
 // progress, with the transport's error and no rows, and the caller's timers keep running.

@@ -124,7 +124,7 @@ TEST_P(RowLayout, GivesTheRowsAndLinesOfTheGetter)
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, RowLayout, ::testing::ValuesIn(layoutCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         test_support::CaseName());
 
 TEST(RowField, AShortRowGivesEmptyTextWhereAFieldIsMissing)
 {
