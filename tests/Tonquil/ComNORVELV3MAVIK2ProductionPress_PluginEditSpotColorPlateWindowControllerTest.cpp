@@ -188,7 +188,7 @@ TEST_F(EditSpotColorPlateTest, SelectTakesTheLibrarysNameAndColourOnOkOnly)
                    }};
     auto driving = std::make_unique<DrivingPresenter>();
     DrivingPresenter *user = driving.get();
-    std::unique_ptr<Presenter> scripted = Presenter::install(std::move(driving));
+    std::shared_ptr<Presenter> scripted = Presenter::install(std::move(driving));
     const auto pickFirst = [](const char *closeWith) {
         return [closeWith](QDialog *picker) {
             picker->findChild<QPushButton *>("_updateButton")->click();

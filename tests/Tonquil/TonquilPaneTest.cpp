@@ -306,7 +306,7 @@ TEST_P(TonquilPickerTest, WritesThePickedValueOnlyOnOk)
     auto driving = std::make_unique<DrivingPresenter>();
     driving->user = GetParam().user;
     driving->answerAlerts({AlertAnswer::Default});
-    std::unique_ptr<Presenter> scripted = Presenter::install(std::move(driving));
+    std::shared_ptr<Presenter> scripted = Presenter::install(std::move(driving));
     NotifyUnit::postNotificationName(NotificationNames::button(QLatin1String(GetParam().keyword)));
     Presenter::install(std::move(scripted));
 
