@@ -1,6 +1,8 @@
 #include "ComNORVELV3MAVIK2ProductionPress_PluginTonquilPaneController.h"
 
 #include "ColorReplaceBox.h"
+#include "ComNORVELV3MAVIK2ProductionPress_PluginEditSpotColorPlateWindowController.h"
+#include "ComNORVELV3MAVIK2ProductionPress_PluginSelectWindowController.h"
 #include "ReplacementColor.h"
 #include "ui_Panel.h"
 
@@ -270,4 +272,63 @@ void Controller::willShow()
 std::optional<QList<Controller::ZOVAUI *>> Controller::getListZOVAUI()
 {
     return registrationOrder_;
+}
+
+void Controller::clickedSpTonerPatternNameFrontButton() { runSelectWindow(QStringLiteral("SpTonerPatternNameFront")); }
+void Controller::clickedImpSpTonerPatternNameFrontButton() { runSelectWindow(QStringLiteral("ImpSpTonerPatternNameFront")); }
+void Controller::clickedSpTonerCalibrationFrontButton() { runSelectWindow(QStringLiteral("SpTonerCalibrationFront")); }
+void Controller::clickedSpTonerCalibrationBackButton() { runSelectWindow(QStringLiteral("SpTonerCalibrationBack")); }
+void Controller::clickedSpTonerPatternNameBackButton() { runSelectWindow(QStringLiteral("SpTonerPatternNameBack")); }
+void Controller::clickedImpSpTonerPatternNameBackButton() { runSelectWindow(QStringLiteral("ImpSpTonerPatternNameBack")); }
+void Controller::clickedSpTonerPlateReplaceSpotNameFrontButton() { runPlateWindow(QStringLiteral("SpTonerPlateReplaceSpotNameFront")); }
+void Controller::clickedSpTonerPlateReplaceSpotNameBackButton() { runPlateWindow(QStringLiteral("SpTonerPlateReplaceSpotNameBack")); }
+
+Controller::SelectWindow *Controller::selectWindow(const QString &keyword)
+{
+    std::unique_ptr<SelectWindow> &window = selectWindows_[keyword];
+    if (!window) {
+        // Calibrations come from their own list, each picker showing those of its side.
+        const bool calibration = keyword.startsWith(QLatin1String("SpTonerCalibration"));
+        const QString side = keyword.endsWith(QLatin1String("Back")) ? QStringLiteral("Back") : QStringLiteral("Front");
+        const QList<QStringList> initial = calibration ? QList<QStringList>{{"_CalibrationType_spToner" + side}}
+                                                       : QList<QStringList>{};
+        PickerRows::ListGetter getter = [this, calibration]() -> PanePlugInCallbackProtocol::ServerList {
+            if (!_pluginCallbackObject)
+                return std::nullopt;
+            return calibration ? _pluginCallbackObject->getCalibFileList()
+                               : _pluginCallbackObject->getTonquilFileListWithResourceSet();
+        };
+        window = std::make_unique<SelectWindow>(initial, _plugInBundle, std::move(getter));
+    }
+    return window.get();
+}
+
+Controller::EditSpotColorPlateWindow *Controller::plateWindow(const QString &keyword)
+{
+    std::unique_ptr<EditSpotColorPlateWindow> &window = plateWindows_[keyword];
+    if (!window) {
+        window = std::make_unique<EditSpotColorPlateWindow>(_plugInBundle, [this]() -> PanePlugInCallbackProtocol::ServerList {
+            return _pluginCallbackObject ? _pluginCallbackObject->getCmsSpotGetAllListData() : std::nullopt;
+        });
+    }
+    return window.get();
+}
+
+void Controller::runSelectWindow(const QString &keyword)
+{
+    SelectWindow *window = selectWindow(keyword);
+    if (window->runModal() != 1 || !_pluginCallbackObject)
+        return;
+    const QString picked = window->selectedFile();
+    if (!picked.isNull())
+        _pluginCallbackObject->setStringValue(picked, keyword);
+}
+
+void Controller::runPlateWindow(const QString &keyword)
+{
+    if (!_pluginCallbackObject)
+        return;
+    EditSpotColorPlateWindow *window = plateWindow(keyword);
+    if (window->runModalWithSpotNames(_pluginCallbackObject->getStringValueFromKey(keyword)) == 1)
+        _pluginCallbackObject->setStringValue(window->spotNames(), keyword);
 }

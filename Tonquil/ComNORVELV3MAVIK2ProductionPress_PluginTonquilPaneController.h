@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <map>
 #include <memory>
 
 class Bundle;
@@ -16,6 +17,8 @@ class QAbstractButton;
 class QLabel;
 class QTabWidget;
 class ComNORVELV3MAVIK2ProductionPress_PluginZOVAUI;
+class ComNORVELV3MAVIK2ProductionPress_PluginSelectWindowController;
+class ComNORVELV3MAVIK2ProductionPress_PluginEditSpotColorPlateWindowController;
 namespace Ui {
 class Panel;
 }
@@ -34,6 +37,8 @@ class ComNORVELV3MAVIK2ProductionPress_PluginTonquilPaneController final : publi
 
 public:
     using ZOVAUI = ComNORVELV3MAVIK2ProductionPress_PluginZOVAUI;
+    using SelectWindow = ComNORVELV3MAVIK2ProductionPress_PluginSelectWindowController;
+    using EditSpotColorPlateWindow = ComNORVELV3MAVIK2ProductionPress_PluginEditSpotColorPlateWindowController;
 
     ComNORVELV3MAVIK2ProductionPress_PluginTonquilPaneController();
     ~ComNORVELV3MAVIK2ProductionPress_PluginTonquilPaneController() override;
@@ -53,16 +58,20 @@ public:
     void willShow() override;
     std::optional<QList<ZOVAUI *>> getListZOVAUI() override;
 
-    // The picker requests of the option controls' extra buttons. The pickers come with their
-    // windows; until then a request opens nothing and writes nothing.
-    void clickedSpTonerPatternNameFrontButton() {}
-    void clickedImpSpTonerPatternNameFrontButton() {}
-    void clickedSpTonerCalibrationFrontButton() {}
-    void clickedSpTonerCalibrationBackButton() {}
-    void clickedSpTonerPlateReplaceSpotNameFrontButton() {}
-    void clickedSpTonerPatternNameBackButton() {}
-    void clickedImpSpTonerPatternNameBackButton() {}
-    void clickedSpTonerPlateReplaceSpotNameBackButton() {}
+    // The picker requests of the option controls' extra buttons: each runs its picker (made on
+    // the first request and kept) and, when it closes with OK, writes the picked value.
+    void clickedSpTonerPatternNameFrontButton();
+    void clickedImpSpTonerPatternNameFrontButton();
+    void clickedSpTonerCalibrationFrontButton();
+    void clickedSpTonerCalibrationBackButton();
+    void clickedSpTonerPlateReplaceSpotNameFrontButton();
+    void clickedSpTonerPatternNameBackButton();
+    void clickedImpSpTonerPatternNameBackButton();
+    void clickedSpTonerPlateReplaceSpotNameBackButton();
+
+    // The picker of a file option and the editor of a spot-name option, made on first request.
+    SelectWindow *selectWindow(const QString &keyword);
+    EditSpotColorPlateWindow *plateWindow(const QString &keyword);
 
     // One side's colour-space page and swatch, from its current option values.
     void selectTabViewColorSpaceFront();
@@ -93,6 +102,8 @@ private:
     void selectTabViewColorSpace(const Side &side);
     void changeBoxColorReplace(const Side &side);
     QList<QAbstractButton *> tabButtons() const;
+    void runSelectWindow(const QString &keyword);
+    void runPlateWindow(const QString &keyword);
 
     std::unique_ptr<Ui::Panel> ui_;
     // The pane's top view; the host shows it in a tab, so it is deleted here only while it lives.
@@ -104,4 +115,6 @@ private:
     QHash<QString, ZOVAUI *> _zovauiList;
     // The registered controls in the order of the interface file, for the host's registration.
     QList<ZOVAUI *> registrationOrder_;
+    std::map<QString, std::unique_ptr<SelectWindow>> selectWindows_;
+    std::map<QString, std::unique_ptr<EditSpotColorPlateWindow>> plateWindows_;
 };

@@ -16,6 +16,8 @@ public:
 
     std::map<QString, int> reads;
     std::map<QString, QString> answers;
+    // Fixture rows of the server lists, by getter name; the others ask the manager.
+    std::map<QString, ServerList> lists;
 
     QString getStringValueFromKey(const QString &keyword) override
     {
@@ -65,7 +67,7 @@ public:
     ServerList getDeviceList() override { return real_.getDeviceList(); }
     ServerList getJobFolderList() override { return real_.getJobFolderList(); }
     ServerList getPrePostDeviceList() override { return real_.getPrePostDeviceList(); }
-    ServerList getCmsSpotGetAllListData() override { return real_.getCmsSpotGetAllListData(); }
+    ServerList getCmsSpotGetAllListData() override { return list(QStringLiteral("getCmsSpotGetAllListData"), &PanePlugInCallbackProtocol::getCmsSpotGetAllListData); }
     ServerList getSpotColorAllInfoListData() override { return real_.getSpotColorAllInfoListData(); }
     ServerList getColorSubstList() override { return real_.getColorSubstList(); }
     ServerList getImpositionFileList() override { return real_.getImpositionFileList(); }
@@ -77,7 +79,7 @@ public:
     ServerList getWaterMarkFileList() override { return real_.getWaterMarkFileList(); }
     ServerList getWaterMarkFileListWithResourceSet() override { return real_.getWaterMarkFileListWithResourceSet(); }
     ServerList getTonquilFileList() override { return real_.getTonquilFileList(); }
-    ServerList getTonquilFileListWithResourceSet() override { return real_.getTonquilFileListWithResourceSet(); }
+    ServerList getTonquilFileListWithResourceSet() override { return list(QStringLiteral("getTonquilFileListWithResourceSet"), &PanePlugInCallbackProtocol::getTonquilFileListWithResourceSet); }
     ServerList getFormFileList() override { return real_.getFormFileList(); }
     ServerList getFormFileListWithResourceSet() override { return real_.getFormFileListWithResourceSet(); }
     ServerList getPagenationFileList() override { return real_.getPagenationFileList(); }
@@ -96,7 +98,13 @@ public:
     ServerList getRGBInputProfileFileList() override { return real_.getRGBInputProfileFileList(); }
     ServerList getDeviceLinkFileList() override { return real_.getDeviceLinkFileList(); }
     ServerList getJobResourceSetList() override { return real_.getJobResourceSetList(); }
-    ServerList getCalibFileList() override { return real_.getCalibFileList(); }
+    ServerList getCalibFileList() override { return list(QStringLiteral("getCalibFileList"), &PanePlugInCallbackProtocol::getCalibFileList); }
 private:
+    ServerList list(const QString &getter, ServerList (PanePlugInCallbackProtocol::*real)())
+    {
+        const auto fixture = lists.find(getter);
+        return fixture != lists.end() ? fixture->second : (real_.*real)();
+    }
+
     PanePlugInCallbackProtocol &real_;
 };

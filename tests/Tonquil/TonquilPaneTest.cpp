@@ -9,15 +9,20 @@
 #include "PrintOptionConverter.h"
 #include "PrintOptions.h"
 #include "PropertyList.h"
+#include "DrivingPresenter.h"
 #include "TestEnvironment.h"
 #include "ZOVAMgr.h"
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QDialog>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -261,15 +266,69 @@ TEST_F(TonquilPaneTest, InitializingAgainWithoutABundleKeepsTheStoredOne)
     EXPECT_EQ(child<QTabWidget>("_tabViewColorSpaceFront")->currentIndex(), 1);
 }
 
-TEST_F(TonquilPaneTest, PickerRequestsWriteNothingYet)
+template <typename T> T *in(QDialog *dialog, const char *name) { return dialog->findChild<T *>(QString::fromLatin1(name)); }
+
+void fetchAndPickFirst(QDialog *picker, const char *closeWith)
 {
-    const PlistDictionary before = manager_->gatherPrintOptionValues(0, false, false, false).value();
-    for (const char *keyword : {"SpTonerPatternNameFront", "ImpSpTonerPatternNameFront", "SpTonerCalibrationFront",
-                                "SpTonerCalibrationBack", "SpTonerPlateReplaceSpotNameFront", "SpTonerPatternNameBack",
-                                "ImpSpTonerPatternNameBack", "SpTonerPlateReplaceSpotNameBack"})
-        NotifyUnit::postNotificationName(NotificationNames::button(QLatin1String(keyword)));
-    EXPECT_EQ(manager_->gatherPrintOptionValues(0, false, false, false).value(), before);
+    in<QPushButton>(picker, "_updateButton")->click();
+    in<QTableView>(picker, "_tableView")->selectRow(0);
+    in<QPushButton>(picker, closeWith)->click();
 }
+
+void addGold(QDialog *editor, const char *closeWith)
+{
+    in<QLineEdit>(editor, "spotColorText")->setText(QStringLiteral("Gold"));
+    in<QPushButton>(editor, "buttonAdd")->click();
+    in<QPushButton>(editor, closeWith)->click();
+}
+
+struct PickerCase {
+    const char *name;
+    const char *keyword;
+    std::function<void(QDialog *)> user;
+    QString expected;
+};
+
+void PrintTo(const PickerCase &c, std::ostream *os) { *os << c.name; }
+
+class TonquilPickerTest : public TonquilPaneTest, public ::testing::WithParamInterface<PickerCase> {};
+
+TEST_P(TonquilPickerTest, WritesThePickedValueOnlyOnOk)
+{
+    CountingCallback &callback = countReads();
+    callback.lists[QStringLiteral("getTonquilFileListWithResourceSet")] =
+        QList<QStringList>{{"Pattern A", "comment", "2026-01-01 10:00"}, {"Pattern B"}};
+    callback.lists[QStringLiteral("getCalibFileList")] =
+        QList<QStringList>{{"CalFront", "", "", "1"}, {"CalBack", "", "", "2"}};
+    set(QStringLiteral("SpTonerPlateReplaceSpotNameFront"), QStringLiteral("Silver"));
+    set(QStringLiteral("SpTonerPlateReplaceSpotNameBack"), QStringLiteral("Silver"));
+
+    auto driving = std::make_unique<DrivingPresenter>();
+    driving->user = GetParam().user;
+    driving->answerAlerts({AlertAnswer::Default});
+    std::shared_ptr<Presenter> scripted = Presenter::install(std::move(driving));
+    NotifyUnit::postNotificationName(NotificationNames::button(QLatin1String(GetParam().keyword)));
+    Presenter::install(std::move(scripted));
+
+    EXPECT_EQ(manager_->getStringValueFromKey(QLatin1String(GetParam().keyword)), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Handlers, TonquilPickerTest,
+    ::testing::Values(
+        PickerCase{"PatternOk", "SpTonerPatternNameFront", [](QDialog *d) { fetchAndPickFirst(d, "_ok"); }, "Pattern A"},
+        PickerCase{"ImpositionPatternOk", "ImpSpTonerPatternNameBack", [](QDialog *d) { fetchAndPickFirst(d, "_ok"); },
+                   "Pattern A"},
+        PickerCase{"PatternCancel", "SpTonerPatternNameBack", [](QDialog *d) { fetchAndPickFirst(d, "_cansel"); }, ""},
+        PickerCase{"BackCalibrationOk", "SpTonerCalibrationBack", [](QDialog *d) { fetchAndPickFirst(d, "_ok"); },
+                   "CalBack"},
+        PickerCase{"FrontCalibrationOk", "SpTonerCalibrationFront", [](QDialog *d) { fetchAndPickFirst(d, "_ok"); },
+                   "CalFront"},
+        PickerCase{"PlateOk", "SpTonerPlateReplaceSpotNameFront", [](QDialog *d) { addGold(d, "okButton"); },
+                   "Silver,Gold"},
+        PickerCase{"PlateCancel", "SpTonerPlateReplaceSpotNameBack", [](QDialog *d) { addGold(d, "cancelButton"); },
+                   "Silver"}),
+    [](const auto &suite) { return std::string(suite.param.name); });
 
 // The road to the job ticket: the pane's values gathered, made canonical, then turned into
 // tags through the sample product's convert table.
