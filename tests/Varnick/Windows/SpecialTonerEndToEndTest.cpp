@@ -1,0 +1,75 @@
+// A document printed through the settings window with the special-toner pane as the host loads
+// it: the built bundle from the build tree's Varnick.app, changed through the rule engine, sent
+// by the job queue to the print-server simulator.
+#include "OptionRunFixture.h"
+
+#include "NotificationNames.h"
+#include "NotifyUnit.h"
+#include "PaneManagerPanes.h"
+#include "PanePlugInMgr.h"
+
+namespace {
+
+class SpecialTonerRun : public OptionRun {
+protected:
+    void SetUp() override
+    {
+        manager = std::make_unique<PanePlugInMgr>(
+            PanePlugInMgr::Environment{app, [] { return QStringLiteral("PanesTree_X100"); },
+                                       [] { return QStringLiteral("X100"); }, [] {},
+                                       [](const QString &) { return std::optional<PlistDictionary>(); }});
+        ASSERT_TRUE(manager->loadPlugIns());
+        ASSERT_EQ(manager->paneKeys(), QStringList{QStringLiteral("Tonquil")});
+        panes = std::make_unique<PaneManagerPanes>(*manager);
+        OptionRun::SetUp();
+    }
+    void TearDown() override
+    {
+        OptionRun::TearDown();
+        panes.reset();
+        manager.reset();
+    }
+    SettingsPanes &windowPanes() override { return *panes; }
+
+    // A user's change as the pane's control posts it; the rule engine carries it through.
+    static void change(const char *keyword, const char *value)
+    {
+        NotifyUnit::postNotificationName(NotificationNames::optionChanged(QLatin1String(keyword)),
+                                         PlistDictionary{{NotificationNames::Key::parameter, PlistValue(QString::fromLatin1(value))}});
+    }
+    QByteArray ticketOfOnlyJob()
+    {
+        EXPECT_TRUE(waitForJobs(1));
+        return server->finishedSessions().isEmpty() ? QByteArray() : jobFile(0, QStringLiteral("ticket"));
+    }
+
+    Bundle app{TestEnvironment::buildDir() + QStringLiteral("/Varnick.app")};
+    std::unique_ptr<PanePlugInMgr> manager;
+    std::unique_ptr<PaneManagerPanes> panes;
+};
+
+// Only the front side, glossy, on pages 2-5: the dependent options go with the switch, the other
+// side keeps its defaults. The tail (job name, user) is the run's own and is checked elsewhere.
+TEST_F(SpecialTonerRun, ChangedSpecialTonerSettingsReachTheTicketAsTheirTags)
+{
+    ASSERT_TRUE(startServer());
+    start({handOverFile(), document("a.pdf")});
+    ASSERT_TRUE(waitForDialog());
+    change("UseSpToner", "True");
+    change("SpTonerUseMode", "SpFront");
+    change("SpTonerGlossEmphasis", "True");
+    change("SpTonerPageRangeModeFront", "Appoint");
+    change("SpTonerPageRangeFront", "2-5");
+    pressPrint();
+    ASSERT_TRUE(waitForRunEnd());
+    const QByteArray expected =
+        "ST_USE=1&ST_SIDE=1&ST_GLOSS=1&ST_PGMODEF=1&ST_PAGESF=2-5&ST_PATTERNF=&ST_IMPPATTERNF=&ST_CALIBF="
+        "&ST_PLATEF=0&ST_SPOTNAMESF=&ST_OVERLAYF=0&ST_OVLMODEF=0&ST_CREPLACEF=0&ST_CRSPACEF=0&ST_CRRF=0"
+        "&ST_CRGF=0&ST_CRBF=0&ST_CRCF=0&ST_CRMF=0&ST_CRYF=0&ST_CRKF=0&ST_CRTOLF=0&ST_PGMODEB=0&ST_PAGESB="
+        "&ST_PATTERNB=&ST_IMPPATTERNB=&ST_CALIBB=&ST_PLATEB=0&ST_SPOTNAMESB=&ST_OVERLAYB=0&ST_OVLMODEB=0"
+        "&ST_CREPLACEB=0&ST_CRSPACEB=0&ST_CRRB=0&ST_CRGB=0&ST_CRBB=0&ST_CRCB=0&ST_CRMB=0&ST_CRYB=0&ST_CRKB=0"
+        "&ST_CRTOLB=0&ST_OVLOBJF=0&ST_OVLOBJB=0&JJN=a.pdf&";
+    EXPECT_EQ(ticketOfOnlyJob().left(expected.size()), expected);
+}
+
+} // namespace
