@@ -26,6 +26,8 @@ public:
     }
     QString host() const { return process_->host(); }
     PrintServerProcess &process() { return *process_; }
+    // The started simulator handed to an owner of its own (a fixture that keeps one).
+    std::unique_ptr<PrintServerProcess> takeProcess() { return std::move(process_); }
     QString errorText() const { return process_ ? process_->errorText() : QString(); }
 
     // An address of the loopback range that is neither 127.0.0.1 nor a network or broadcast one.

@@ -7,6 +7,10 @@
 #include "NotifyUnit.h"
 #include "PaneManagerPanes.h"
 #include "PanePlugInMgr.h"
+#include "SoapServer.h"
+#include "../../Tonquil/DrivingPresenter.h"
+
+#include <QTableView>
 
 namespace {
 
@@ -17,7 +21,8 @@ protected:
         manager = std::make_unique<PanePlugInMgr>(
             PanePlugInMgr::Environment{app, [] { return QStringLiteral("PanesTree_X100"); },
                                        [] { return QStringLiteral("X100"); }, [] {},
-                                       [](const QString &) { return std::optional<PlistDictionary>(); }});
+                                       [](const QString &) { return std::optional<PlistDictionary>(); },
+                                       [this] { return server ? server->host() : QString(); }});
         ASSERT_TRUE(manager->loadPlugIns());
         ASSERT_EQ(manager->paneKeys(), QStringList{QStringLiteral("Tonquil")});
         panes = std::make_unique<PaneManagerPanes>(*manager);
@@ -36,6 +41,16 @@ protected:
     {
         NotifyUnit::postNotificationName(NotificationNames::optionChanged(QLatin1String(keyword)),
                                          PlistDictionary{{NotificationNames::Key::parameter, PlistValue(QString::fromLatin1(value))}});
+    }
+    // The simulator with its resource lists, on a loopback address of its own.
+    bool startListServer()
+    {
+        SoapServer lists;
+        const bool started = lists.start();
+        EXPECT_TRUE(started) << lists.errorText().toStdString();
+        server = lists.takeProcess();
+        qputenv(VarnickHttpCmdExtensionMethods::serverPortVariable, QByteArray::number(server->port()));
+        return started;
     }
     QByteArray ticketOfOnlyJob()
     {
@@ -70,6 +85,41 @@ TEST_F(SpecialTonerRun, ChangedSpecialTonerSettingsReachTheTicketAsTheirTags)
         "&ST_CREPLACEB=0&ST_CRSPACEB=0&ST_CRRB=0&ST_CRGB=0&ST_CRBB=0&ST_CRCB=0&ST_CRMB=0&ST_CRYB=0&ST_CRKB=0"
         "&ST_CRTOLB=0&ST_OVLOBJF=0&ST_OVLOBJB=0&JJN=a.pdf&";
     EXPECT_EQ(ticketOfOnlyJob().left(expected.size()), expected);
+}
+
+template <typename T> T *in(QDialog *dialog, const char *name) { return dialog->findChild<T *>(QString::fromLatin1(name)); }
+
+// The operator in the plate editor: opens the library, fetches it from the server, picks the second
+// row ("Corporate Red" of the simulator's list) and adds it to the plates.
+void pickSecondLibraryColourAndAdd(QDialog *dialog)
+{
+    if (QPushButton *fetch = in<QPushButton>(dialog, "_updateButton")) {
+        fetch->click();
+        in<QTableView>(dialog, "_tableView")->selectRow(1);
+        in<QPushButton>(dialog, "_ok")->click();
+        return;
+    }
+    in<QPushButton>(dialog, "selectButton")->click();
+    in<QPushButton>(dialog, "buttonAdd")->click();
+    in<QPushButton>(dialog, "okButton")->click();
+}
+
+TEST_F(SpecialTonerRun, ASpotColourPickedFromTheServersLibraryReachesTheTicket)
+{
+    ASSERT_TRUE(startListServer());
+    start({handOverFile(), document("a.pdf")});
+    ASSERT_TRUE(waitForDialog());
+    change("UseSpToner", "True");
+    change("SpTonerPlateReplaceSpotFront", "Specified");
+    auto driving = std::make_unique<DrivingPresenter>();
+    driving->user = pickSecondLibraryColourAndAdd;
+    std::shared_ptr<Presenter> scripted = Presenter::install(std::move(driving));
+    NotifyUnit::postNotificationName(NotificationNames::button(QStringLiteral("SpTonerPlateReplaceSpotNameFront")));
+    Presenter::install(std::move(scripted));
+    pressPrint();
+    ASSERT_TRUE(waitForRunEnd());
+    const QByteArray ticket = ticketOfOnlyJob();
+    EXPECT_TRUE(ticket.contains("&ST_PLATEF=1&ST_SPOTNAMESF=Corporate%20Red&")) << ticket.toStdString();
 }
 
 } // namespace
