@@ -5,7 +5,9 @@
 #include "PrintServiceSoapResponse.h"
 #include "WebServiceClient.h"
 
+#include "Bundle.h"
 #include "Console.h"
+#include "UserDefaults.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     static const bool quiet = [] {
         Console::setSink([](const QString &) {});
+        // The rows localize a few texts through the main bundle and the preferred language, which
+        // a program registers at start-up; a bundle without resources answers every key itself.
+        UserDefaults::setStandard(std::make_unique<UserDefaults>(QStringLiteral("fuzz.soap"), QStringLiteral("/nonexistent")));
+        Bundle::setMainBundle(QString());
         return true;
     }();
     (void)quiet;
