@@ -6,6 +6,7 @@
 #include "AppPreference.h"
 #include "Bundle.h"
 #include "CredentialStore.h"
+#include "EncDecBridge.h"
 #include "FavoriteFile.h"
 #include "JobNameWinController.h"
 #include "PendingCollaborators.h"
@@ -49,6 +50,9 @@ struct RecordingPanes : PendingCollaborators {
     int restores = 0;
     PrintOptions lastRestored;
     PrintOptions defaults{{QStringLiteral("Copies"), QStringLiteral("3")}};
+    PrintOptions gathered;
+    bool consistent = true;
+    int consistencyChecks = 0;
 
     void restorePrintOptionValues(const PrintOptions *options) override
     {
@@ -58,6 +62,15 @@ struct RecordingPanes : PendingCollaborators {
         lastRestored = *options;
     }
     PrintOptions defaultSettings() override { return defaults; }
+    PrintOptions gatherPrintOptionValues(bool, int, bool, bool, bool) override { return gathered; }
+    // The real panes show their own alert when they refuse.
+    bool isPrintOptionConsistencyCheck(const PrintOptions &) override
+    {
+        ++consistencyChecks;
+        if (!consistent)
+            TestEnvironment::presenter().runAlert(AlertSpec{QStringLiteral("required value empty"), {}, {}, AlertStyle::Warning});
+        return consistent;
+    }
 };
 
 // The delegate's side of a run: it keeps the drop list and starts the next run with what is left.
@@ -481,3 +494,41 @@ TEST_F(OptionPopups, RemovingAChangeItemAboveTheSelectionKeepsTheSameFavorite)
 }
 
 } // namespace
+
+// Print refused: the dialog stays on the same document, one alert says why, nothing is queued and
+// the run does not end. A job password is refused when it cannot be encoded (no encode library), and
+// the panes' consistency check is then never asked.
+struct PrintRefusalCase {
+    const char *name;
+    const char *passwordKeyword;   // nullptr: no job password
+    bool consistent;
+    int consistencyChecks;
+};
+
+class PrintRefusal : public OptionRun, public ::testing::WithParamInterface<PrintRefusalCase> {};
+
+TEST_P(PrintRefusal, KeepsTheDialogOpenAndQueuesNothing)
+{
+    ASSERT_TRUE(startServer());
+    EncDecBridge::unloadEncDec();
+    if (GetParam().passwordKeyword)
+        noPanes.gathered.set(QLatin1String(GetParam().passwordKeyword), QStringLiteral("1234"));
+    noPanes.consistent = GetParam().consistent;
+    start({handOverFile(), document("a.pdf"), document("b.pdf")});
+    ASSERT_TRUE(waitForDialog());
+
+    pressPrint();
+
+    EXPECT_EQ(TestEnvironment::presenter().alerts().size(), 1u);
+    EXPECT_TRUE(window->isShown());
+    EXPECT_EQ(control<QLabel>("_fileName")->text(), QStringLiteral("a.pdf"));
+    EXPECT_EQ(ProgressWinController::sharedInstance()->jobCount(), 0u);
+    EXPECT_TRUE(host.handedBack.empty());
+    EXPECT_EQ(noPanes.consistencyChecks, GetParam().consistencyChecks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reasons, PrintRefusal,
+                         ::testing::Values(PrintRefusalCase{"SecurePrintPasswordNotEncodable", "SecPrintPassword", true, 0},
+                                           PrintRefusalCase{"AuthenticationPasswordNotEncodable", "AuthJobPassword", true, 0},
+                                           PrintRefusalCase{"RequiredValueEmpty", nullptr, false, 1}),
+                         [](const auto &row) { return std::string(row.param.name); });
