@@ -496,7 +496,7 @@ TEST_F(OptionPopups, RemovingAChangeItemAboveTheSelectionKeepsTheSameFavorite)
 } // namespace
 
 // Print refused: the dialog stays on the same document, one alert says why, nothing is queued and
-// the run does not end. A job password is refused when it cannot be encoded (no encode library), and
+// the run goes on until Cancel. A job password is refused when it cannot be encoded (no encode library), and
 // the panes' consistency check is then never asked.
 struct PrintRefusalCase {
     const char *name;
@@ -525,6 +525,9 @@ TEST_P(PrintRefusal, KeepsTheDialogOpenAndQueuesNothing)
     EXPECT_EQ(ProgressWinController::sharedInstance()->jobCount(), 0u);
     EXPECT_TRUE(host.handedBack.empty());
     EXPECT_EQ(noPanes.consistencyChecks, GetParam().consistencyChecks);
+    control<QPushButton>("_cancelButton")->click();
+    ASSERT_TRUE(waitForRunEnd());
+    EXPECT_EQ(ProgressWinController::sharedInstance()->jobCount(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Reasons, PrintRefusal,
