@@ -1,5 +1,6 @@
 #include "Console.h"
 
+#include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -19,6 +20,20 @@ std::function<void(const QString &)> &consoleSink()
     return sink;
 }
 
+// VARNICK_CONSOLE_FILE names a file the lines are appended to instead of standard error: a
+// process started detached (the product the launcher opens) has no error stream its starter can
+// read. Opened per line, so that the file may be read while the process runs.
+bool appendToConsoleFile(const QByteArray &bytes)
+{
+    const QString path = qEnvironmentVariable("VARNICK_CONSOLE_FILE");
+    if (path.isEmpty())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    return file.write(bytes) == bytes.size();
+}
+
 }
 
 void Console::line(const QString &text)
@@ -29,6 +44,8 @@ void Console::line(const QString &text)
         return;
     }
     const QByteArray bytes = text.toUtf8() + '\n';
+    if (appendToConsoleFile(bytes))
+        return;
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
     std::fflush(stderr);
 }

@@ -8,6 +8,8 @@
 
 // Every diagnostic line of the system ("### ...", "##### ...") goes through here, so that it can
 // be routed or silenced in one place. Safe from any thread: lines are written whole, one at a time.
+// Lines go to standard error, or are appended to the file VARNICK_CONSOLE_FILE names when it is set
+// (falling back to standard error when that file cannot be written).
 // A line never carries a secret (password, job password, scrambled value).
 namespace Console {
 

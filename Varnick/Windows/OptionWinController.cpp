@@ -303,7 +303,9 @@ void OptionWinController::_showOptionDlg(const QString &path, bool isMulti)
     _ui->_isSameSettingForNext->setVisible(isMulti);
     _ui->_isSameSettingForNext->setEnabled(isMulti);
     SimpleProgressWinController::sharedInstance().window()->hide();
-    _cancelButtonRestDic = _gatherPrintOptionValues(false).value();
+    // A job password that cannot be encoded fails the gathering: Cancel then restores the defaults.
+    const Result<PrintOptions> shown = _gatherPrintOptionValues(false);
+    _cancelButtonRestDic = shown ? shown.value() : PrintOptions();
     _panes.willShowAllBundle();
     if (_ui->_distinationPopup->count() > 0)
         _ui->_printButton->setEnabled(!_ui->_fileName->text().isEmpty());

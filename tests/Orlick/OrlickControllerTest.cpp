@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 namespace {
 
 const char *const fixtureBundle = ORLICK_FIXTURE_BUNDLE;
@@ -479,4 +481,72 @@ TEST_F(OrlickDocumentsTest, HandOverCarriesTheConfirmedOrderThenTheChosenFiles)
     const QStringList arguments = recordedArguments();
     ASSERT_FALSE(arguments.isEmpty());
     EXPECT_EQ(arguments.mid(1), QStringList({path("a.pdf"), path("b c.ps"), path("d.tif")}));
+}
+
+namespace {
+
+// The process started with this environment entry: the product the launcher opened, found by the
+// console file no other process is given.
+qint64 processWithEnvironmentEntry(const QByteArray &entry)
+{
+    const QStringList pids = QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &pid : pids) {
+        QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+        if (environ.open(QIODevice::ReadOnly) && environ.readAll().split('\0').contains(entry))
+            return pid.toLongLong();
+    }
+    return 0;
+}
+
+QString consoleUntil(const QString &path, const QString &text)
+{
+    QElapsedTimer waited;
+    waited.start();
+    QString console;
+    while (!console.contains(text) && waited.elapsed() < 60000) {
+        QTest::qWait(50);
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            console = QString::fromUtf8(file.readAll());
+    }
+    return console;
+}
+
+} // namespace
+
+// The shipped launcher and its real embedded product: the product, started detached, receives the
+// documents in order and the stored destination through the hand-over file.
+TEST_F(OrlickControllerTest, EmbeddedProductReceivesTheDocumentsAndTheStoredDestination)
+{
+    const QString consolePath = scratch.filePath("product console");
+    const QStringList documents{scratch.filePath("a.pdf"), scratch.filePath("b c.ps")};
+    for (const QString &path : documents)
+        ASSERT_TRUE(QFile(path).open(QIODevice::WriteOnly));
+    const QByteArray consoleEntry = "VARNICK_CONSOLE_FILE=" + QFile::encodeName(consolePath);
+    qputenv("VARNICK_CONSOLE_FILE", QFile::encodeName(consolePath));
+    qputenv("VARNICK_CHANNEL_DIR", QFile::encodeName(scratch.filePath("channel")));
+    qputenv("VARNICK_DEFAULTS_DIR", QFile::encodeName(scratch.filePath("product defaults")));
+    Bundle shippedBundle(TestEnvironment::buildDir() + "/Orlick.app");
+    storeDestinations("PX100", {destination("192.0.2.7", "PX100-Press1", "Press One")}, 0);
+    {
+        Launcher launcher(shippedBundle, UserDefaults::sharedStandard(), scratch.path());
+        launcher.controller.selectedProduct(0);
+        for (const QString &path : documents)
+            launcher.controller._addFilePathToList(path);
+        ASSERT_TRUE(launcher.ui()._nextButton->isEnabled());
+        launcher.ui()._nextButton->click();
+    }
+    qunsetenv("VARNICK_CONSOLE_FILE");
+    qunsetenv("VARNICK_CHANNEL_DIR");
+    qunsetenv("VARNICK_DEFAULTS_DIR");
+
+    const QString console = consoleUntil(consolePath, "### destination ");
+    const qint64 product = processWithEnvironmentEntry(consoleEntry);
+    if (product > 0)
+        ::kill(pid_t(product), SIGTERM);
+    EXPECT_TRUE(console.contains("### run of 2 documents\n### document " + documents[0] + "\n### document " + documents[1]
+                                 + "\n"))
+        << console.toStdString();
+    EXPECT_TRUE(console.contains("### destination 192.0.2.7 http PX100-Press1\n")) << console.toStdString();
+    EXPECT_GT(product, 0);
 }

@@ -49,6 +49,9 @@ struct RecordingPanes : PendingCollaborators {
     int restores = 0;
     PrintOptions lastRestored;
     PrintOptions defaults{{QStringLiteral("Copies"), QStringLiteral("3")}};
+    PrintOptions gathered;
+    bool consistent = true;
+    int consistencyChecks = 0;
 
     void restorePrintOptionValues(const PrintOptions *options) override
     {
@@ -58,6 +61,15 @@ struct RecordingPanes : PendingCollaborators {
         lastRestored = *options;
     }
     PrintOptions defaultSettings() override { return defaults; }
+    PrintOptions gatherPrintOptionValues(bool, int, bool, bool, bool) override { return gathered; }
+    // The real panes show their own alert when they refuse.
+    bool isPrintOptionConsistencyCheck(const PrintOptions &) override
+    {
+        ++consistencyChecks;
+        if (!consistent)
+            TestEnvironment::presenter().runAlert(AlertSpec{QStringLiteral("required value empty"), {}, {}, AlertStyle::Warning});
+        return consistent;
+    }
 };
 
 // The delegate's side of a run: it keeps the drop list and starts the next run with what is left.

@@ -2,6 +2,8 @@
 // simulator, the converter and file types of the product's bundle, a defaults folder of the test's.
 #include "OptionRunFixture.h"
 
+#include "EncDecBridge.h"
+
 namespace {
 
 // Where the hand-over file stands in the list; it is never a document.
@@ -283,3 +285,44 @@ TEST_F(OptionPopups, RemovingAChangeItemAboveTheSelectionKeepsTheSameFavorite)
 }
 
 } // namespace
+
+// Print refused: the dialog stays on the same document, one alert says why, nothing is queued and
+// the run goes on until Cancel. A job password is refused when it cannot be encoded (no encode library), and
+// the panes' consistency check is then never asked.
+struct PrintRefusalCase {
+    const char *name;
+    const char *passwordKeyword;   // nullptr: no job password
+    bool consistent;
+    int consistencyChecks;
+};
+
+class PrintRefusal : public OptionRun, public ::testing::WithParamInterface<PrintRefusalCase> {};
+
+TEST_P(PrintRefusal, KeepsTheDialogOpenAndQueuesNothing)
+{
+    ASSERT_TRUE(startServer());
+    EncDecBridge::unloadEncDec();
+    if (GetParam().passwordKeyword)
+        noPanes.gathered.set(QLatin1String(GetParam().passwordKeyword), QStringLiteral("1234"));
+    noPanes.consistent = GetParam().consistent;
+    start({handOverFile(), document("a.pdf"), document("b.pdf")});
+    ASSERT_TRUE(waitForDialog());
+
+    pressPrint();
+
+    EXPECT_EQ(TestEnvironment::presenter().alerts().size(), 1u);
+    EXPECT_TRUE(window->isShown());
+    EXPECT_EQ(control<QLabel>("_fileName")->text(), QStringLiteral("a.pdf"));
+    EXPECT_EQ(ProgressWinController::sharedInstance()->jobCount(), 0u);
+    EXPECT_TRUE(host.handedBack.empty());
+    EXPECT_EQ(noPanes.consistencyChecks, GetParam().consistencyChecks);
+    control<QPushButton>("_cancelButton")->click();
+    ASSERT_TRUE(waitForRunEnd());
+    EXPECT_EQ(ProgressWinController::sharedInstance()->jobCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reasons, PrintRefusal,
+                         ::testing::Values(PrintRefusalCase{"SecurePrintPasswordNotEncodable", "SecPrintPassword", true, 0},
+                                           PrintRefusalCase{"AuthenticationPasswordNotEncodable", "AuthJobPassword", true, 0},
+                                           PrintRefusalCase{"RequiredValueEmpty", nullptr, false, 1}),
+                         [](const auto &row) { return std::string(row.param.name); });
