@@ -38,13 +38,22 @@ bool PreferredLanguage::isJapanese(const QString &language)
         || language.compare(QLatin1String("Japanese"), Qt::CaseInsensitive) == 0;
 }
 
+QString PreferredLanguage::primaryCode(const QString &language)
+{
+    static const std::pair<const char *, const char *> legacyNames[] = {
+        {"english", "en"}, {"japanese", "ja"}, {"spanish", "es"}, {"german", "de"}, {"italian", "it"}, {"french", "fr"}};
+    const QString lower = language.toLower();
+    for (const auto &[name, code] : legacyNames) {
+        if (lower == QLatin1String(name))
+            return QLatin1String(code);
+    }
+    return lower.section(QRegularExpression(QStringLiteral("[-_]")), 0, 0);
+}
+
 bool PreferredLanguage::usesDecimalComma(const QString &language)
 {
     static const QStringList codes{QStringLiteral("es"), QStringLiteral("de"), QStringLiteral("it"), QStringLiteral("fr")};
-    static const QStringList names{QStringLiteral("Spanish"), QStringLiteral("German"), QStringLiteral("Italian"),
-                                   QStringLiteral("French")};
-    const QString code = language.section(QRegularExpression(QStringLiteral("[-_]")), 0, 0);
-    return codes.contains(code, Qt::CaseInsensitive) || names.contains(language, Qt::CaseInsensitive);
+    return codes.contains(primaryCode(language));
 }
 
 bool PreferredLanguage::firstUsesDecimalComma()

@@ -18,6 +18,10 @@ public:
     static QString first();
     // Whether a language code names Japanese ("ja", "ja-JP", "Japanese").
     static bool isJapanese(const QString &language);
+    // The language's own code, lower case: the first subtag of a code ("de" for "de-CH",
+    // "fr_CA"), or the code of a legacy full name ("German" gives "de"); any other name as it is,
+    // lower case.
+    static QString primaryCode(const QString &language);
     // Whether numbers are shown to speakers of the language with a decimal comma: Spanish,
     // German, Italian or French, recognised by the language's own code (its first subtag: "de",
     // "de-CH", "fr_CA") or by the legacy full names ("German"), never by a substring anywhere

@@ -23,6 +23,7 @@ public:
     void setStringValue(const QString &, const QString &) override {}
     bool isPrintOptionConsistencyCheck(const PrintOptions &) override { return true; }
     void willShowAllBundle() override {}
+    bool hasTabTree() override { return false; }
     void updateProfilesOfAllBundles(const QString &) override {}
     QStringList secureKeywords() override { return {}; }
 

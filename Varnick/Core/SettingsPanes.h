@@ -33,6 +33,8 @@ public:
     // Whether the settings may be used; the pane manager tells the user itself when not.
     virtual bool isPrintOptionConsistencyCheck(const PrintOptions &options) = 0;
     virtual void willShowAllBundle() = 0;
+    // Whether the product shows its panes through the tab tree.
+    virtual bool hasTabTree() = 0;
     // The keywords of the panes' secure fields, whose values are never stored.
     virtual QStringList secureKeywords() = 0;
     // The profile file, or the empty path for none.

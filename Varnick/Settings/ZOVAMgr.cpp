@@ -1,6 +1,7 @@
 #include "ZOVAMgr.h"
 
 #include "ComNORVELV3MAVIK2ProductionPress_PluginZOVAUI.h"
+#include "ZOVASecureTextField.h"
 #include "ZOVAValuePattern.h"
 
 #include "Bundle.h"
@@ -12,6 +13,8 @@
 
 #include <QDateTime>
 #include <QDir>
+
+#include <algorithm>
 
 using ZOVAValuePattern::conflictedType;
 using ZOVAValuePattern::conflictedValue;
@@ -176,6 +179,18 @@ std::vector<std::pair<QString, QList<ZOVAMgr::Control *>>> ZOVAMgr::getControlsD
     for (const KeywordControls &entry : mainKeywordAndControls)
         registry.emplace_back(entry.keyword, controlsOf(entry.keyword));
     return registry;
+}
+
+QStringList ZOVAMgr::secureKeywords() const
+{
+    QStringList secure;
+    for (const KeywordControls &entry : mainKeywordAndControls) {
+        const QList<Control *> controls = controlsOf(entry.keyword);
+        if (std::any_of(controls.begin(), controls.end(),
+                        [](const Control *control) { return qobject_cast<ZOVASecureTextField *>(control->textField()); }))
+            secure.append(entry.keyword);
+    }
+    return secure;
 }
 
 void ZOVAMgr::setPdeResourcePath(const QString &folder)

@@ -90,6 +90,9 @@ public:
     void updateOldValue(const QString &keyword);
     // The registry in registration order: keyword -> its live controls.
     std::vector<std::pair<QString, QList<Control *>>> getControlsDictionary() const;
+    // The keywords shown by a secure text field, in registration order: their values are secrets,
+    // never stored with the settings.
+    QStringList secureKeywords() const;
 
     // Whether an alert of the engine is open.
     bool isShowingAlert() const { return openAlerts_ > 0; }

@@ -12,6 +12,7 @@
 #include "FavoriteFile.h"
 #include "JobNameWinController.h"
 #include "PrintOptionConverter.h"
+#include "PreferredLanguage.h"
 #include "PrintOrderWinController.h"
 #include "ProgressWinController.h"
 #include "PropertyList.h"
@@ -631,7 +632,7 @@ void OptionWinController::windowDidLoad()
         later->setEnabled(false);
 
     _buildPaneTabs();
-    _ui->_viewStyle->setCurrentIndex(0);
+    _showTabTreeIfAny();
     setupViewStylePopupButton();
 
     _buildProfilePopup();
@@ -682,11 +683,39 @@ void OptionWinController::_buildPaneTabs()
     _ui->_paneBox->setVisible(_ui->_tabView->count() > 0);
 }
 
+int OptionWinController::tabTreeColumnWidth(const QString &language)
+{
+    static const std::pair<const char *, int> widths[] = {{"es", 460}, {"de", 230}, {"it", 365}, {"fr", 415}};
+    const QString code = PreferredLanguage::primaryCode(language);
+    for (const auto &[known, width] : widths) {
+        if (code == QLatin1String(known))
+            return width;
+    }
+    return 185;
+}
+
+// The tree itself (its rows and their selection) belongs to the panes; the window shows it and
+// makes its column fit the pane names of the user's language.
+void OptionWinController::_showTabTreeIfAny()
+{
+    const bool tree = _panes.hasTabTree();
+    if (tree) {
+        QTreeWidget *outline = _ui->_outlineView;
+        const int width = tabTreeColumnWidth(PreferredLanguage::first());
+        outline->setColumnWidth(0, width);
+        outline->setMinimumWidth(width + 2 * outline->frameWidth());
+        outline->show();
+        outline->update();
+    }
+    _ui->_viewStyle->setCurrentIndex(tree ? 1 : 0);
+}
+
 void OptionWinController::setupViewStylePopupButton()
 {
     const bool tabs = _ui->_viewStyle->currentData().toInt() != 2;
     _ui->_outlineView->setVisible(!tabs);
     _ui->_tabView->tabBar()->setVisible(tabs);
+    _ui->_tabView->setDocumentMode(!tabs);
     // A pane's own tab buttons stand in for the tree's rows in the tree style.
     for (int i = 0; i < _ui->_tabView->count(); ++i) {
         for (QWidget *child : _ui->_tabView->widget(i)->findChildren<QWidget *>()) {
@@ -799,101 +828,6 @@ void OptionWinController::selectProfilePopup()
 void OptionWinController::_buildFavoritePopup()
 {
     AppPreference::sharedInstance().buildFavoritePopup(_ui->_favoritePopup);
-}
-
-int OptionWinController::_indexOfChangePreset() const
-{
-    const QString change = localized(QStringLiteral("Change Setting"));
-    for (int i = 0; i < _ui->_favoritePopup->count(); ++i) {
-        if (_ui->_favoritePopup->itemText(i).startsWith(change))
-            return i;
-    }
-    return -1;
-}
-
-int OptionWinController::_removeChangeingPreset()
-{
-    const int index = _indexOfChangePreset();
-    if (index >= 0)
-        _ui->_favoritePopup->removeItem(index);
-    return index;
-}
-
-void OptionWinController::_removeChangedPresetTitleFromFavoritePopup()
-{
-    QComboBox *popup = _ui->_favoritePopup;
-    const int selected = popup->currentIndex();
-    const QSignalBlocker quiet(popup);
-    const int removed = _removeChangeingPreset();
-    if (removed < 0)
-        return;
-    if (removed < selected)
-        popup->setCurrentIndex(selected - 1);
-    else if (removed == selected && removed < popup->count())
-        popup->setCurrentIndex(removed);
-}
-
-int OptionWinController::_currentFavoriteIndex() const
-{
-    const QComboBox *popup = _ui->_favoritePopup;
-    const int selected = popup->currentIndex();
-    if (selected < 0)
-        return -1;
-    const QString change = localized(QStringLiteral("Change Setting"));
-    const QString title = popup->itemText(selected);
-    if (title.startsWith(change))
-        return popup->findText(title.mid(change.size()));
-    const QString path = popup->itemData(selected).toString();
-    if (!path.isEmpty())
-        return popup->findData(path);
-    return popup->findText(title);
-}
-
-QString OptionWinController::_currentFavoriteName() const
-{
-    const int index = _currentFavoriteIndex();
-    return index < 0 ? QString() : _ui->_favoritePopup->itemText(index);
-}
-
-QString OptionWinController::_currentFavoritePath() const
-{
-    const int index = _currentFavoriteIndex();
-    return index < 0 ? QString() : _ui->_favoritePopup->itemData(index).toString();
-}
-
-std::optional<PrintOptions> OptionWinController::_favoriteFileOptions(const QString &path) const
-{
-    const FavoriteFile file = FavoriteFile::favoriteFileWithContentsOfFile(path, AppPreference::sharedInstance().destinationIotType());
-    if (file.options().isEmpty())
-        return std::nullopt;
-    return PrintOptionConverter::sharedInstance().toPpdKeywordFormat(file.options().toDictionary());
-}
-
-std::optional<PrintOptions> OptionWinController::_currentFavoriteDictionary(const PrintOptions &defaults) const
-{
-    const QString path = _currentFavoritePath();
-    if (!path.isEmpty())
-        return _favoriteFileOptions(path);
-    PrintOptions options = defaults;
-    PrintOptionConverter::convertToCanonicalPpdKeyword(options, true);
-    return options;
-}
-
-void OptionWinController::_insertPreset(const QString &name, const QString &path)
-{
-    QComboBox *popup = _ui->_favoritePopup;
-    if (popup->count() == 1)
-        popup->insertSeparator(1);
-    // After the default item and its separator, in sorted place among the favorites.
-    int index = popup->count();
-    for (int i = 1; i < popup->count(); ++i) {
-        if (!popup->itemData(i).toString().isEmpty() && QString::localeAwareCompare(popup->itemText(i), name) > 0) {
-            index = i;
-            break;
-        }
-    }
-    popup->insertItem(index, QFileIconProvider().icon(QFileInfo(path)), name, path);
-    popup->setCurrentIndex(index);
 }
 
 void OptionWinController::_sheetDidEnd_ForSaveFavorite(const QString &name, const QString &comment)

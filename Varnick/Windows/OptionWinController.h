@@ -74,6 +74,14 @@ public:
     QString _currentFavoritePath() const;
     std::optional<PrintOptions> _currentFavoriteDictionary(const PrintOptions &defaults) const;
     void _insertPreset(const QString &name, const QString &path);
+    // Marking settings that differ from the current favorite. Nothing calls them yet: the popup
+    // does not mark changed settings in this application (saving a favorite then saves the
+    // selected favorite's options, or the default settings for the default item).
+    void _insertChangingPreset();
+    bool _isDifferFromCurrentFavorite(const PrintOptions &settings) const;
+
+    // The width of the panes tree's first column for the first preferred language.
+    static int tabTreeColumnWidth(const QString &language);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -82,6 +90,7 @@ private:
     void windowDidLoad();
     void _connectActions();
     void _buildPaneTabs();
+    void _showTabTreeIfAny();
     void setupViewStylePopupButton();
     void _startToShowWindow(const QStringList &filePathList);
     QStringList _takeOutHandOverFiles(const QStringList &filePathList);

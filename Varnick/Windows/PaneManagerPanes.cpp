@@ -1,6 +1,7 @@
 #include "PaneManagerPanes.h"
 
 #include "PanePlugInMgr.h"
+#include "ZOVAMgr.h"
 
 std::vector<SettingsPanes::Pane> PaneManagerPanes::panes()
 {
@@ -51,6 +52,16 @@ bool PaneManagerPanes::isPrintOptionConsistencyCheck(const PrintOptions &options
 void PaneManagerPanes::willShowAllBundle()
 {
     manager_.willShowAllBundle();
+}
+
+bool PaneManagerPanes::hasTabTree()
+{
+    return manager_.getTabTreeView();
+}
+
+QStringList PaneManagerPanes::secureKeywords()
+{
+    return manager_.zovaMgr().secureKeywords();
 }
 
 void PaneManagerPanes::updateProfilesOfAllBundles(const QString &profilePath)

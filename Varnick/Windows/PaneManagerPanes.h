@@ -20,7 +20,8 @@ public:
     void setStringValue(const QString &value, const QString &keyword) override;
     bool isPrintOptionConsistencyCheck(const PrintOptions &options) override;
     void willShowAllBundle() override;
-    QStringList secureKeywords() override { return {}; }
+    bool hasTabTree() override;
+    QStringList secureKeywords() override;
     void updateProfilesOfAllBundles(const QString &profilePath) override;
 
 private:

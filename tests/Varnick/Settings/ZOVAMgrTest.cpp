@@ -559,4 +559,25 @@ TEST_F(RuleEngineTest, ADestroyedControlDropsOutOfTheRegistry)
     EXPECT_TRUE(other.getAllValueDictionary().isEmpty());
 }
 
+// Only the keywords of secure text fields are secrets; plain text fields and other types are not.
+TEST(RuleEngineRegistry, SecureKeywordsAreThoseOfSecureTextFields)
+{
+    Bundle controlsBundle{QStringLiteral(SETTINGS_FIXTURE_DIR "/Controls.bundle")};
+    const Result<UiDefinition> definitions = UiDefinition::forBundle(controlsBundle);
+    ASSERT_TRUE(definitions);
+    std::vector<std::unique_ptr<ZOVAUI>> shown;
+    ZOVAMgr engine;
+    for (const char *name : {"Text", "Secure", "Radio"}) {
+        auto control = std::make_unique<ZOVAUI>();
+        control->setEntryName(QLatin1String(name));
+        control->setControlDictionary(definitions->entry(QLatin1String(name), &controlsBundle)->dictionary(), &controlsBundle);
+        control->updateControl();
+        engine.addControl(control.get());
+        shown.push_back(std::move(control));
+    }
+    EXPECT_EQ(engine.secureKeywords(), QStringList{QStringLiteral("Secret")});
+    shown.erase(shown.begin() + 1);
+    EXPECT_TRUE(engine.secureKeywords().isEmpty()) << "a destroyed field no longer counts";
+}
+
 } // namespace

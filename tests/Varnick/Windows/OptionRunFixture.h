@@ -8,6 +8,7 @@
 #include "AppPreference.h"
 #include "Bundle.h"
 #include "CredentialStore.h"
+#include "Failure.h"
 #include "FavoriteFile.h"
 #include "JobNameWinController.h"
 #include "PendingCollaborators.h"
@@ -34,7 +35,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -52,6 +56,10 @@ struct RecordingPanes : PendingCollaborators {
     PrintOptions gathered;
     bool consistent = true;
     int consistencyChecks = 0;
+    bool tabTree = false;
+    QStringList secure;
+    QStringList profilePaths;
+    bool profileFails = false;
 
     void restorePrintOptionValues(const PrintOptions *options) override
     {
@@ -61,6 +69,14 @@ struct RecordingPanes : PendingCollaborators {
         lastRestored = *options;
     }
     PrintOptions defaultSettings() override { return defaults; }
+    bool hasTabTree() override { return tabTree; }
+    QStringList secureKeywords() override { return secure; }
+    void updateProfilesOfAllBundles(const QString &path) override
+    {
+        profilePaths << path;
+        if (profileFails)
+            throw Failure(QStringLiteral("Profile Error"), QStringLiteral("the profile cannot be read"));
+    }
     PrintOptions gatherPrintOptionValues(bool, int, bool, bool, bool) override { return gathered; }
     // The real panes show their own alert when they refuse.
     bool isPrintOptionConsistencyCheck(const PrintOptions &) override

@@ -149,6 +149,11 @@ TEST_F(OptionRun, SaveSettingsIsRestoredByTheNextRun)
     ASSERT_TRUE(waitForDialog());
     control<QCheckBox>("_isUseServerSetting")->setChecked(true);
     control<QCheckBox>("_isSaveToFile")->setChecked(true);
+    QComboBox *profiles = control<QComboBox>("_profilePopup");
+    profiles->addItem(QStringLiteral("Proof"), QStringLiteral("/profiles/Proof.plist"));
+    profiles->setCurrentIndex(profiles->count() - 1);
+    noPanes.secure = {QStringLiteral("Secret")};
+    noPanes.gathered = {{QStringLiteral("Copies"), QStringLiteral("4")}, {QStringLiteral("Secret"), QStringLiteral("hunter2")}};
     window->saveOptSetting();
     EXPECT_TRUE(defaults->boolForKey(ScriptCommandKey::isUseServerSetting));
     EXPECT_TRUE(defaults->objectForKey(QStringLiteral("defaultDestination")).isDictionary());
@@ -159,10 +164,19 @@ TEST_F(OptionRun, SaveSettingsIsRestoredByTheNextRun)
     EXPECT_TRUE(reread.boolForKey(ScriptCommandKey::isWriteToFile));
     const QByteArray stored = bytesOf(reread.filePath());
     EXPECT_FALSE(stored.contains("Password"));
+    EXPECT_FALSE(stored.contains("hunter2")) << "a secure field's value is never stored";
+    EXPECT_EQ(PrintOptions::fromDictionary(reread.objectForKey(QStringLiteral("printOption")).toDictionary())
+                  .value(QStringLiteral("Copies")),
+              QStringLiteral("4"));
 
     control<QCheckBox>("_isUseServerSetting")->setChecked(false);
+    profiles->setCurrentIndex(0);
+    noPanes.restores = 0;
     start({document("c.pdf")});
     ASSERT_TRUE(waitForDialog());
+    EXPECT_EQ(profiles->currentText(), QStringLiteral("Proof"));
+    EXPECT_EQ(noPanes.restores, 1);
+    EXPECT_EQ(noPanes.lastRestored.value(QStringLiteral("Copies")), QStringLiteral("4"));
     EXPECT_TRUE(control<QCheckBox>("_isUseServerSetting")->isChecked());
     EXPECT_TRUE(control<QCheckBox>("_isSaveToFile")->isChecked());
     EXPECT_EQ(control<QPushButton>("_printButton")->text(), Bundle::mainBundle().localizedString(QStringLiteral("Save")));
@@ -282,6 +296,110 @@ TEST_F(OptionPopups, RemovingAChangeItemAboveTheSelectionKeepsTheSameFavorite)
     EXPECT_EQ(window->_indexOfChangePreset(), -1);
     EXPECT_EQ(favorites()->currentText(), QStringLiteral("Gloss"));
     control<QPushButton>("_cancelButton")->click();
+}
+
+// A changed setting marks the favorite; saving a favorite then saves the settings shown, without
+// the values of secure fields.
+TEST_F(OptionPopups, ChangeItemStandsForItsFavoriteAndSavingThenSavesTheCurrentSettings)
+{
+    favoriteFile(QStringLiteral("Gloss"), QStringLiteral("7"));
+    start({document("a.pdf")});
+    ASSERT_TRUE(waitForDialog());
+    const int gloss = favorites()->findText(QStringLiteral("Gloss"));
+    choose(gloss);
+    EXPECT_FALSE(window->_isDifferFromCurrentFavorite({{QStringLiteral("Copies"), QStringLiteral("7.0")}}))
+        << "numbers are compared as numbers";
+    EXPECT_FALSE(window->_isDifferFromCurrentFavorite({{QStringLiteral("Unknown"), QStringLiteral("x")}}))
+        << "a keyword the favorite does not hold is skipped";
+    EXPECT_TRUE(window->_isDifferFromCurrentFavorite({{QStringLiteral("Copies"), QStringLiteral("8")}}));
+
+    window->_insertChangingPreset();
+    window->_insertChangingPreset();
+    const QString change = Bundle::mainBundle().localizedString(QStringLiteral("Change Setting"));
+    EXPECT_EQ(window->_indexOfChangePreset(), gloss);
+    EXPECT_EQ(favorites()->count(), gloss + 2) << "one change item only";
+    EXPECT_EQ(favorites()->currentText(), change + QStringLiteral("Gloss"));
+    EXPECT_EQ(window->_currentFavoriteName(), QStringLiteral("Gloss"));
+
+    // A keyword the job ticket carries, here shown by a secure field.
+    noPanes.secure = {QStringLiteral("KWUserName")};
+    noPanes.gathered = {{QStringLiteral("Copies"), QStringLiteral("4")}, {QStringLiteral("KWUserName"), QStringLiteral("hunter2")}};
+    TestEnvironment::presenter().answerModals({1});
+    window->clickedDistinationSetting(Qt::AltModifier);
+    SaveFavoriteWindowController::sharedInstance().window()->findChild<QLineEdit *>(QStringLiteral("_favoriteName"))
+        ->setText(QStringLiteral("Proof"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return favorites()->findText(QStringLiteral("Proof")) > 0; }, runTimeoutMs));
+    EXPECT_EQ(window->_indexOfChangePreset(), -1);
+    EXPECT_EQ(favorites()->currentText(), QStringLiteral("Proof"));
+    const QString path = favorites()->currentData().toString();
+    const PrintOptions saved = PrintOptionConverter::sharedInstance().toPpdKeywordFormat(
+        FavoriteFile::favoriteFileWithContentsOfFile(path, AppPreference::sharedInstance().destinationIotType()).options().toDictionary());
+    EXPECT_EQ(saved.value(QStringLiteral("Copies")), QStringLiteral("4"));
+    EXPECT_FALSE(bytesOf(path).contains("hunter2"));
+    control<QPushButton>("_cancelButton")->click();
+}
+
+// Choosing a profile hands its file to the panes ("none": the empty path); a profile the panes
+// cannot apply is one alert, and the dialog stays usable.
+TEST_F(OptionPopups, ChoosingAProfileAppliesItsFileAndAFailureIsAnAlert)
+{
+    start({document("a.pdf")});
+    ASSERT_TRUE(waitForDialog());
+    QComboBox *profiles = control<QComboBox>("_profilePopup");
+    profiles->addItem(QStringLiteral("Proof"), QStringLiteral("/profiles/Proof.plist"));
+    profiles->setCurrentIndex(profiles->count() - 1);
+    window->selectProfilePopup();
+    profiles->setCurrentIndex(0);
+    window->selectProfilePopup();
+    EXPECT_EQ(noPanes.profilePaths, (QStringList{QStringLiteral("/profiles/Proof.plist"), QString()}));
+    EXPECT_TRUE(noPanes.profilePaths.last().isEmpty());
+    EXPECT_TRUE(TestEnvironment::presenter().alerts().empty());
+
+    noPanes.profileFails = true;
+    profiles->setCurrentIndex(profiles->count() - 1);
+    window->selectProfilePopup();
+    ASSERT_EQ(TestEnvironment::presenter().alerts().size(), 1u);
+    EXPECT_TRUE(window->isShown());
+    control<QPushButton>("_cancelButton")->click();
+}
+
+// The panes tree, when the product has one: its column fits the first preferred language, known
+// by its own code (so "Japanese" is not Spanish for holding "es").
+struct TreeColumnCase {
+    const char *name;
+    const char *language;
+    int width;
+};
+
+class TabTreeColumn : public OptionRun, public ::testing::WithParamInterface<TreeColumnCase> {};
+
+TEST_P(TabTreeColumn, FitsTheFirstPreferredLanguage)
+{
+    defaults->setObject(QStringLiteral("AppleLanguages"), PlistValue::fromStringList({QLatin1String(GetParam().language), QStringLiteral("es")}));
+    noPanes.tabTree = true;
+    window->window();
+    EXPECT_FALSE(control<QTreeWidget>("_outlineView")->isHidden());
+    EXPECT_EQ(control<QTreeWidget>("_outlineView")->columnWidth(0), GetParam().width);
+    EXPECT_EQ(control<QComboBox>("_viewStyle")->currentIndex(), 1);
+    EXPECT_TRUE(control<QTabWidget>("_tabView")->tabBar()->isHidden());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TabTreeColumn,
+                         ::testing::Values(TreeColumnCase{"GermanWithARegion", "de-CH", 230},
+                                           TreeColumnCase{"Spanish", "es-419", 460},
+                                           TreeColumnCase{"Italian", "it", 365},
+                                           TreeColumnCase{"FrenchWithUnderscore", "fr_CA", 415},
+                                           TreeColumnCase{"LegacyGermanName", "German", 230},
+                                           TreeColumnCase{"LegacyJapaneseName", "Japanese", 185},
+                                           TreeColumnCase{"English", "en-US", 185}),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+TEST_F(OptionRun, WithoutATabTreeThePanesAreTabs)
+{
+    window->window();
+    EXPECT_TRUE(control<QTreeWidget>("_outlineView")->isHidden());
+    EXPECT_EQ(control<QComboBox>("_viewStyle")->currentIndex(), 0);
+    EXPECT_FALSE(control<QTabWidget>("_tabView")->tabBar()->isHidden());
 }
 
 } // namespace
