@@ -579,12 +579,19 @@ void OptionWinController::jobNameButton()
 void OptionWinController::clickedPrintOrder()
 {
     PrintOrderWinController &order = PrintOrderWinController::sharedInstance();
-    order.modalWindow([this, &order](int code) {
+    bool confirmed = false;
+    order.modalWindow([this, &order, &confirmed](int code) {
         if (code != PrintOrderWinController::okCode)
             return;
+        confirmed = true;
         _filePathArray = order.editedFilePathArray().value_or(QStringList());
         _indexOfCurrentFile = 0;
     }, _filePathArray);
+    // An emptied order ends the run, as it does before a scripted direct run.
+    if (confirmed && _filePathArray.isEmpty()) {
+        _window->close();
+        return;
+    }
     _updateFilesInfoCaptions(_filePathArray.value(0));
 }
 

@@ -116,6 +116,19 @@ TEST_F(OptionRun, ScriptedDirectRunOfTwoShowsThePrintOrderAndItsCancelQueuesNoth
     EXPECT_FALSE(window->isShown());
 }
 
+// The print order confirmed empty ends the run: the window closes and the application may quit.
+TEST_F(OptionRun, PrintOrderConfirmedEmptyEndsTheRun)
+{
+    start({});
+    ASSERT_TRUE(waitForDialog());
+    TestEnvironment::presenter().answerModals({PrintOrderWinController::okCode});
+    control<QPushButton>("_printOrderButton")->click();
+    ASSERT_TRUE(waitForRunEnd());
+    EXPECT_FALSE(window->isShown());
+    EXPECT_EQ(host.quitRequests, 1);
+    EXPECT_EQ(ProgressWinController::sharedInstance()->jobCount(), 0u);
+}
+
 TEST_F(OptionRun, ScriptedDirectRunSendsEveryDocumentAndWithoutDestinationSaysWhy)
 {
     ASSERT_TRUE(startServer());
