@@ -36,6 +36,28 @@ void JobTaskReport::announceJob(TaskObject &task, TaskController &controller, co
     controller.setProgressAnimation(true);
 }
 
+void JobTaskReport::setStatusCaption(TaskController &controller, const QString &key)
+{
+    controller.setCaption(RLLocalizedString(key), TaskController::CaptionStatus);
+}
+
+void JobTaskReport::showTransferProgress(TaskController &controller, bool transferring)
+{
+    if (transferring) {
+        controller.setProgressAnimation(false);
+        controller.setProgressIndeterminate(false);
+    } else {
+        controller.setProgressIndeterminate(true);
+        controller.setProgressAnimation(true);
+    }
+}
+
+void JobTaskReport::endJob(TaskObject &task, TaskController &controller, bool canceled)
+{
+    task.setCurProgress(task.maxProgress(), !canceled);
+    controller.notifyJobState(TaskController::JobEnded);
+}
+
 void JobTaskReport::reportFailure(TaskController &controller, const Failure &failure)
 {
     controller.showFailure(failure);

@@ -20,6 +20,14 @@ public:
     // The first step: state 1, the document's caption, the other captions empty, the bar at 0 of
     // the maximum, indeterminate and animated.
     static void announceJob(TaskObject &task, TaskController &controller, const QString &srcFilePath, double maximum);
+    // The status caption: the localized text of the key.
+    static void setStatusCaption(TaskController &controller, const QString &key);
+    // The bar follows the document while it is transferred; before and after, it is
+    // indeterminate and animated.
+    static void showTransferProgress(TaskController &controller, bool transferring);
+    // The last step: progress at its maximum (the bar moved there only when the job was not
+    // cancelled), then the job ended.
+    static void endJob(TaskObject &task, TaskController &controller, bool canceled);
     // The failure in an alert, shown by the controller on the main thread without the worker
     // waiting for it, then state 3.
     static void reportFailure(TaskController &controller, const Failure &failure);

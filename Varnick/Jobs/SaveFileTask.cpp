@@ -154,9 +154,8 @@ void SaveFileTask::runStep()
         break;
     case 1:
         _openFiles();
-        controller->setProgressAnimation(false);
-        controller->setProgressIndeterminate(false);
-        _setStatusCaption(QStringLiteral("strSaveRawData"));
+        JobTaskReport::showTransferProgress(*controller, true);
+        JobTaskReport::setStatusCaption(*parent(), QStringLiteral("strSaveRawData"));
         _phase = 2;
         break;
     case 2:
@@ -168,26 +167,19 @@ void SaveFileTask::runStep()
             _phase = 4;
         break;
     case 4:
-        controller->setProgressIndeterminate(true);
-        controller->setProgressAnimation(true);
+        JobTaskReport::showTransferProgress(*controller, false);
         _closeFiles();
         _phase = 5;
         break;
     default:
-        setCurProgress(maxProgress(), !_isCanceled);
-        controller->notifyJobState(TaskController::JobEnded);
+        JobTaskReport::endJob(*this, *controller, _isCanceled);
         break;
     }
 }
 
-void SaveFileTask::_setStatusCaption(const QString &key)
-{
-    parent()->setCaption(RLLocalizedString(key), TaskController::CaptionStatus);
-}
-
 void SaveFileTask::_openFiles()
 {
-    _setStatusCaption(QStringLiteral("strJobStart"));
+    JobTaskReport::setStatusCaption(*parent(), QStringLiteral("strJobStart"));
     parent()->setCaption(RLLocalizedString(QStringLiteral("strSaveToFile")), TaskController::CaptionTitle);
     const QString source = _jobInfo->srcFilePath();
     // Without blocking: a FIFO put in the document's place is refused below, not waited on.
@@ -336,7 +328,7 @@ void SaveFileTask::raiseDocumentChanged() const
 
 void SaveFileTask::_closeFiles()
 {
-    _setStatusCaption(QStringLiteral("strAttemptQuitJob"));
+    JobTaskReport::setStatusCaption(*parent(), QStringLiteral("strAttemptQuitJob"));
     closeDescriptors();
 }
 

@@ -64,7 +64,6 @@ private:
     bool _readWrite();
     void _writeHeader();
     void _openFiles();
-    void _setStatusCaption(const QString &key);
 
     void refuseUnusableTarget(dev_t sourceDevice, ino_t sourceInode) const;
     void createTemporaryFile();

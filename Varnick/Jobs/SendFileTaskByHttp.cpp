@@ -172,8 +172,7 @@ void SendFileTaskByHttp::runStep()
         break;
     case 3:
         _sendPrintOption();
-        controller->setProgressAnimation(false);
-        controller->setProgressIndeterminate(false);
+        JobTaskReport::showTransferProgress(*controller, true);
         _phase = 4;
         break;
     case 4:
@@ -181,8 +180,7 @@ void SendFileTaskByHttp::runStep()
             _phase = 5;
         break;
     case 5:
-        controller->setProgressIndeterminate(true);
-        controller->setProgressAnimation(true);
+        JobTaskReport::showTransferProgress(*controller, false);
         _sendEndCmd();
         _phase = 6;
         break;
@@ -191,20 +189,14 @@ void SendFileTaskByHttp::runStep()
         _phase = 7;
         break;
     default:
-        setCurProgress(maxProgress(), !_isCanceled);
-        controller->notifyJobState(TaskController::JobEnded);
+        JobTaskReport::endJob(*this, *controller, _isCanceled);
         break;
     }
 }
 
-void SendFileTaskByHttp::_setStatusCaption(const QString &key)
-{
-    parent()->setCaption(RLLocalizedString(key), TaskController::CaptionStatus);
-}
-
 void SendFileTaskByHttp::_jobStart()
 {
-    _setStatusCaption(QStringLiteral("strJobStart"));
+    JobTaskReport::setStatusCaption(*parent(), QStringLiteral("strJobStart"));
     const QString path = _jobInfo->srcFilePath();
     _srcFile.setFileName(path);
     // A document the user chose may be a link to one; a pipe swapped in must not hold the task.
@@ -218,7 +210,7 @@ void SendFileTaskByHttp::_jobStart()
 
 void SendFileTaskByHttp::_examineCanStart()
 {
-    _setStatusCaption(QStringLiteral("strExaminePAPStataus"));
+    JobTaskReport::setStatusCaption(*parent(), QStringLiteral("strExaminePAPStataus"));
     const DestinationInfo &destination = _jobInfo->destination();
     _cgiUrl = Cmd::varnickCgiUrl(destination.nbpZone(), &destination);
     if (!_cgiUrl)
@@ -239,7 +231,7 @@ void SendFileTaskByHttp::_examineCanStart()
 
 void SendFileTaskByHttp::_sendPrintOption()
 {
-    _setStatusCaption(QStringLiteral("strSendPrintOption"));
+    JobTaskReport::setStatusCaption(*parent(), QStringLiteral("strSendPrintOption"));
     const QByteArray ticket = _jobInfo->buildPrintOptionChars(QStringLiteral("&"), QString(), serverEncoding);
     const QString optionText = CodePageConverter::decode(ticket, serverEncoding).value_or(QString());
     qint32 flag = 0;
@@ -281,7 +273,7 @@ bool SendFileTaskByHttp::_sendSegment()
 
 void SendFileTaskByHttp::_sendEndCmd()
 {
-    _setStatusCaption(QStringLiteral("strAttemptQuitJob"));
+    JobTaskReport::setStatusCaption(*parent(), QStringLiteral("strAttemptQuitJob"));
     _endSent = true;
     handleError(sendRequest(Cmd::endCommand(_session), nullptr), 0);
     _sessionOpen = false;
@@ -289,7 +281,7 @@ void SendFileTaskByHttp::_sendEndCmd()
 
 void SendFileTaskByHttp::_jobEnd()
 {
-    _setStatusCaption(QStringLiteral("strJobEnd"));
+    JobTaskReport::setStatusCaption(*parent(), QStringLiteral("strJobEnd"));
     _srcFile.close();
 }
 

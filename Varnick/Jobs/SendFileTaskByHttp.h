@@ -75,7 +75,6 @@ private:
     void _examineCanStart();
     void _jobStart();
     static QString _osVersion();
-    void _setStatusCaption(const QString &key);
     bool _sendSegment();
     void _cancelJob();
 
