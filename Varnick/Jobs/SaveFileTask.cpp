@@ -155,7 +155,7 @@ void SaveFileTask::runStep()
     case 1:
         _openFiles();
         JobTaskReport::showTransferProgress(*controller, true);
-        JobTaskReport::setStatusCaption(*parent(), QStringLiteral("strSaveRawData"));
+        JobTaskReport::setStatusCaption(*controller, QStringLiteral("strSaveRawData"));
         _phase = 2;
         break;
     case 2:
