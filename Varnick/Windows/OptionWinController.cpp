@@ -631,6 +631,9 @@ void OptionWinController::windowDidLoad()
     _ui->_isSameSettingForNext->setText(localized(QStringLiteral("Print the following files with the same settings")));
     _ui->_isSaveToFile->setText(localized(QStringLiteral("Output to File")));
     _ui->_isUseServerSetting->setText(localized(QStringLiteral("Use settings in file or server")));
+    // The applet save panel's accessory view: shown inside that panel only.
+    _ui->_isPrintWithoutSettingsWindow->setText(localized(QStringLiteral("Direct print without displaying settings window.")));
+    _ui->_isPassPrintOrderDlg->setText(localized(QStringLiteral("Print without order settings window.")));
     _ui->_viewStyle->setItemData(0, 1);
     _ui->_viewStyle->setItemData(1, 2);
     // The windows of these buttons come later: present, not usable yet.
