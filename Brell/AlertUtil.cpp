@@ -48,6 +48,15 @@ int ExceptionAlert(const Failure &failure)
     });
 }
 
+void RunShowingFailure(const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (...) {
+        ExceptionAlert(Failure::fromCurrentException());
+    }
+}
+
 int WarningAlert(const QString &message)
 {
     if (message.isNull())

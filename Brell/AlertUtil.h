@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class Failure;
 
 // Alert panels with the default button only, shown through the presenter. They may be called
@@ -20,5 +22,8 @@ int SimpleAlert(const QString &title, const QString &message);
 // The failure's name as the title and the localized "Exception: %@" filled with its reason,
 // itself looked up as a localized-string key (the reason stands when no text exists).
 int ExceptionAlert(const Failure &failure);
+// Runs the work; whatever it throws is shown with ExceptionAlert, and the caller goes on with what
+// was done. For steps that run plug-in or set-up code.
+void RunShowingFailure(const std::function<void()> &work);
 // Shows the message with no title; nothing for a null message.
 int WarningAlert(const QString &message);

@@ -140,16 +140,9 @@ void VarnickAppDelegate::applicationDidFinishLaunching()
 {
     if (!_filePathList.isEmpty())
         _isAutoQuit = true;
-    const auto step = [](const std::function<void()> &work) {
-        try {
-            work();
-        } catch (...) {
-            ExceptionAlert(Failure::fromCurrentException());
-        }
-    };
-    step([this] { c_.paneManager.loadPlugIns(); });
-    step([this] { c_.fileTypeDetector.loadFileTypePlugIns(); });
-    step([this] {
+    RunShowingFailure([this] { c_.paneManager.loadPlugIns(); });
+    RunShowingFailure([this] { c_.fileTypeDetector.loadFileTypePlugIns(); });
+    RunShowingFailure([this] {
         _idleTimer = new QTimer(this);
         connect(_idleTimer, &QTimer::timeout, this, &VarnickAppDelegate::_idleTimerFireMethod);
         _idleTimer->start(idleTimerIntervalMs);
@@ -161,11 +154,7 @@ void VarnickAppDelegate::_idleTimerFireMethod()
 {
     bool more = false;
     // Plug-in code: whatever it throws is reported here and ends the loading.
-    try {
-        more = c_.paneManager.loadPanelView();
-    } catch (...) {
-        ExceptionAlert(Failure::fromCurrentException());
-    }
+    RunShowingFailure([this, &more] { more = c_.paneManager.loadPanelView(); });
     if (!more)
         _stopIdleTimer();
 }

@@ -641,17 +641,22 @@ void OptionWinController::windowDidLoad()
                            static_cast<QWidget *>(_ui->_versionInfoButton), static_cast<QWidget *>(_ui->_saveAppletButton)})
         later->setEnabled(false);
 
-    _buildPaneTabs();
+    // A failure is shown and set-up goes on: the window is usable with what was built.
+    RunShowingFailure([this] { _buildPaneTabs(); });
     _showTabTreeIfAny();
     setupViewStylePopupButton();
 
-    _buildProfilePopup();
-    _buildPrinterPupup();
-    _buildFavoritePopup();
+    RunShowingFailure([this] {
+        _buildProfilePopup();
+        _buildPrinterPupup();
+        _buildFavoritePopup();
+    });
     _ui->_favoritePopup->hide();
-    const QString title = AppPreference::sharedInstance().optionWindowTitleWithAppName();
-    _window->setWindowTitle(title.isEmpty() ? Bundle::mainBundle().objectForInfoDictionaryKey(QStringLiteral("CFBundleName")).toString()
-                                            : title);
+    RunShowingFailure([this] {
+        const QString title = AppPreference::sharedInstance().optionWindowTitleWithAppName();
+        _window->setWindowTitle(
+            title.isEmpty() ? Bundle::mainBundle().objectForInfoDictionaryKey(QStringLiteral("CFBundleName")).toString() : title);
+    });
     _window->installEventFilter(this);
     _connectActions();
 }
@@ -767,14 +772,19 @@ void OptionWinController::_showDestinationDetails(const DestinationInfoPtr &dest
 
 void OptionWinController::_buildPrinterPupup()
 {
-    AppPreference &preferences = AppPreference::sharedInstance();
-    const DestinationInfoPtr destination = _runArguments.isEmpty() ? _loadPrinterList() : _loadDestination();
-    if (!preferences.buildDestinationInfoListPupup(_ui->_distinationPopup, destination))
-        selectPrinterPopup();
-    const bool hasItems = _ui->_distinationPopup->count() > 0;
-    if (hasItems)
-        _showDestinationDetails(preferences.getDestinationInfo());
-    _ui->_printButton->setEnabled(false);
+    // The popup keeps what was built when a step fails.
+    try {
+        AppPreference &preferences = AppPreference::sharedInstance();
+        const DestinationInfoPtr destination = _runArguments.isEmpty() ? _loadPrinterList() : _loadDestination();
+        if (!preferences.buildDestinationInfoListPupup(_ui->_distinationPopup, destination))
+            selectPrinterPopup();
+        if (_ui->_distinationPopup->count() > 0)
+            _showDestinationDetails(preferences.getDestinationInfo());
+        _ui->_printButton->setEnabled(false);
+    } catch (...) {
+        const Failure failure = Failure::fromCurrentException();
+        Console::line(QStringLiteral("##### exception caught in _buildPrinterPupup %1 %2").arg(failure.name(), failure.reason()));
+    }
     // Applet saving is not built yet: the button stays disabled even with a destination.
 }
 
@@ -826,11 +836,7 @@ void OptionWinController::_buildProfilePopup()
 void OptionWinController::selectProfilePopup()
 {
     _prevSelectedProfileName = _ui->_profilePopup->currentText();
-    try {
-        _panes.updateProfilesOfAllBundles(_ui->_profilePopup->currentData().toString());
-    } catch (const Failure &failure) {
-        ExceptionAlert(failure);
-    }
+    RunShowingFailure([this] { _panes.updateProfilesOfAllBundles(_ui->_profilePopup->currentData().toString()); });
 }
 
 // ---- the favorites popup

@@ -43,6 +43,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <unistd.h>
 
 inline constexpr int runTimeoutMs = 20000;
@@ -60,6 +62,7 @@ struct RecordingPanes : PendingCollaborators {
     QStringList secure;
     QStringList profilePaths;
     bool profileFails = false;
+    bool panesFail = false;
 
     void restorePrintOptionValues(const PrintOptions *options) override
     {
@@ -70,6 +73,12 @@ struct RecordingPanes : PendingCollaborators {
     }
     PrintOptions defaultSettings() override { return defaults; }
     bool hasTabTree() override { return tabTree; }
+    std::vector<Pane> panes() override
+    {
+        if (panesFail)
+            throw std::runtime_error("a pane's view could not be loaded");
+        return {};
+    }
     QStringList secureKeywords() override { return secure; }
     void updateProfilesOfAllBundles(const QString &path) override
     {

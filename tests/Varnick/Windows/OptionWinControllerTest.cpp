@@ -116,6 +116,20 @@ TEST_F(OptionRun, ScriptedDirectRunOfTwoShowsThePrintOrderAndItsCancelQueuesNoth
     EXPECT_FALSE(window->isShown());
 }
 
+// Panes that fail to load are one alert; the window is usable with what was built and prints.
+TEST_F(OptionRun, PanesThatFailToLoadAreAnAlertAndTheWindowStillPrints)
+{
+    ASSERT_TRUE(startServer());
+    noPanes.panesFail = true;
+    start({handOverFile(), document("a.pdf")});
+    ASSERT_TRUE(waitForDialog());
+    ASSERT_EQ(TestEnvironment::presenter().alerts().size(), 1u);
+    EXPECT_TRUE(TestEnvironment::presenter().alerts().front().message.contains(QStringLiteral("could not be loaded")));
+    pressPrint();
+    ASSERT_TRUE(waitForJobs(1));
+    EXPECT_EQ(jobFile(0, QStringLiteral("printer")).trimmed(), QByteArray("PX100-Press1"));
+}
+
 // The print order confirmed empty ends the run: the window closes and the application may quit.
 TEST_F(OptionRun, PrintOrderConfirmedEmptyEndsTheRun)
 {
