@@ -9,29 +9,23 @@
 #include "ComNORVELV3MAVIK2ProductionPress_PluginZOVAUI.h"
 #include "Console.h"
 #include "Failure.h"
-#include "FavoriteFile.h"
 #include "JobNameWinController.h"
 #include "PrintOptionConverter.h"
 #include "PreferredLanguage.h"
 #include "PrintOrderWinController.h"
 #include "ProgressWinController.h"
 #include "PropertyList.h"
-#include "SaveFavoriteWindowController.h"
 #include "ScriptCommandKeys.h"
 #include "SettingsPanes.h"
 #include "SettingsWindowHost.h"
 #include "SimpleProgressWinController.h"
-#include "StringEscapeConverter.h"
 #include "StringUtil.h"
 #include "UserDefaults.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QCloseEvent>
-#include <QDir>
 #include <QFileIconProvider>
 #include <QFileInfo>
-#include <QMenu>
 #include <QTimer>
 
 #include <fcntl.h>
@@ -48,15 +42,6 @@ const QString jobNameKey = QStringLiteral("JobName");
 constexpr int waitWindowMaximum = 34;
 constexpr qint64 handOverLimit = 64 * 1024;
 
-// The job-password options: never written to the defaults or a favorite.
-const QStringList jobPasswordKeywords = {QStringLiteral("KWFormPassword"), QStringLiteral("KWSecurityPassword")};
-
-// The device pair of the destination last applied, for the life of the process.
-struct DevicePair {
-    int type = 0;
-    int subType = 0;
-};
-DevicePair lastDevicePair;
 
 // The hand-over file's text when it is a regular file of this user (the folder is shared with
 // every user); opened without following a link or blocking on a FIFO, checked on the descriptor.
@@ -81,6 +66,11 @@ PrintOptions printOptionsOf(const PlistValue &value)
 }
 
 } // namespace
+
+QStringList OptionWinController::jobPasswordKeywords()
+{
+    return {QStringLiteral("KWFormPassword"), QStringLiteral("KWSecurityPassword")};
+}
 
 QString OptionWinController::handOverFolder()
 {
@@ -544,7 +534,7 @@ bool OptionWinController::eventFilter(QObject *watched, QEvent *event)
 
 PrintOptions OptionWinController::_withoutSecureValues(PrintOptions options) const
 {
-    QStringList secure = jobPasswordKeywords;
+    QStringList secure = jobPasswordKeywords();
     secure += _panes.secureKeywords();
     for (const QString &keyword : secure)
         options.remove(keyword);
@@ -738,158 +728,4 @@ void OptionWinController::setupViewStylePopupButton()
                 child->setVisible(tabs);
         }
     }
-}
-
-// ---- the destination popup
-
-DestinationInfoPtr OptionWinController::_loadDestination() const
-{
-    if (_runArguments.isEmpty())
-        return nullptr;
-    const QString line = _runArguments.value(ScriptCommandKey::toPrinter).toString();
-    return line.isEmpty() ? nullptr : DestinationInfo::destinationInfoWithString(line);
-}
-
-DestinationInfoPtr OptionWinController::_loadPrinterList() const
-{
-    if (_printerListArray.isEmpty() || _printerListArray.first().isEmpty())
-        return nullptr;
-    return DestinationInfo::destinationInfoWithString(_printerListArray.first());
-}
-
-DestinationInfoPtr OptionWinController::_selectedDestination() const
-{
-    return _ui->_distinationPopup->currentData().value<DestinationInfoPtr>();
-}
-
-void OptionWinController::_showDestinationDetails(const DestinationInfoPtr &destination)
-{
-    _ui->_logicalPrinterInfoField->setText(
-        destination ? fillPlaceholders(QStringLiteral("%@ %@ %@"),
-                                       {destination->popupName(), destination->nbpZone(), destination->nbpObject()})
-                    : QString());
-}
-
-void OptionWinController::_buildPrinterPupup()
-{
-    // The popup keeps what was built when a step fails.
-    try {
-        AppPreference &preferences = AppPreference::sharedInstance();
-        const DestinationInfoPtr destination = _runArguments.isEmpty() ? _loadPrinterList() : _loadDestination();
-        if (!preferences.buildDestinationInfoListPupup(_ui->_distinationPopup, destination))
-            selectPrinterPopup();
-        if (_ui->_distinationPopup->count() > 0)
-            _showDestinationDetails(preferences.getDestinationInfo());
-        _ui->_printButton->setEnabled(false);
-    } catch (...) {
-        const Failure failure = Failure::fromCurrentException();
-        Console::line(QStringLiteral("##### exception caught in _buildPrinterPupup %1 %2").arg(failure.name(), failure.reason()));
-    }
-    // Applet saving is not built yet: the button stays disabled even with a destination.
-}
-
-void OptionWinController::_restoreDestinationInfoToUi()
-{
-    if (const DestinationInfoPtr destination = _loadDestination()) {
-        const int index = _ui->_distinationPopup->findText(destination->popupName());
-        _ui->_distinationPopup->setCurrentIndex(index >= 0 ? index : 0);
-        _showDestinationDetails(destination);
-    }
-    selectPrinterPopup();
-}
-
-void OptionWinController::selectPrinterPopup()
-{
-    const DestinationInfoPtr destination = _selectedDestination();
-    if (!destination)
-        return;
-    if (destination->iotType() == lastDevicePair.type && destination->iotSubType() == lastDevicePair.subType)
-        return;
-    lastDevicePair = {destination->iotType(), destination->iotSubType()};
-    AppPreference::sharedInstance().setDestinationInfo(destination);
-    // The application holds no table of device names: the destination's own name stands for it.
-    _ui->_distinationPopup->setToolTip(destination->objectNameForDisplay());
-}
-
-void OptionWinController::clickedDistinationSetting(Qt::KeyboardModifiers modifiers)
-{
-    if (!(modifiers & Qt::AltModifier)) {
-        Console::line(QStringLiteral("### the destination chooser is not available in this build"));
-        return;
-    }
-    _ui->_favoritePopup->show();
-    const QString path = _currentFavoritePath();
-    const QString comment = path.isEmpty() ? QString()
-                                           : FavoriteFile::favoriteFileWithContentsOfFile(path, AppPreference::sharedInstance().destinationIotType()).comment();
-    SaveFavoriteWindowController::sharedInstance().showSheet(
-        _window.get(), [this](SaveFavoriteWindowController &sheet) { _sheetDidEnd_ForSaveFavorite(sheet.name(), sheet.comment()); },
-        _currentFavoriteName(), comment);
-}
-
-// ---- the profile popup
-
-void OptionWinController::_buildProfilePopup()
-{
-    AppPreference::sharedInstance().buildProfilePopup(_ui->_profilePopup, QString());
-}
-
-void OptionWinController::selectProfilePopup()
-{
-    _prevSelectedProfileName = _ui->_profilePopup->currentText();
-    RunShowingFailure([this] { _panes.updateProfilesOfAllBundles(_ui->_profilePopup->currentData().toString()); });
-}
-
-// ---- the favorites popup
-
-void OptionWinController::_buildFavoritePopup()
-{
-    AppPreference::sharedInstance().buildFavoritePopup(_ui->_favoritePopup);
-}
-
-void OptionWinController::_sheetDidEnd_ForSaveFavorite(const QString &name, const QString &comment)
-{
-    PrintOptionConverter &converter = PrintOptionConverter::sharedInstance();
-    std::optional<PrintOptions> options;
-    if (_indexOfChangePreset() < 0) {
-        const QString path = _currentFavoritePath();
-        options = path.isEmpty() ? std::optional<PrintOptions>(_panes.defaultSettings()) : _favoriteFileOptions(path);
-    } else {
-        const Result<PrintOptions> current = _gatherPrintOptionValues(false);
-        if (current)
-            options = current.value();
-    }
-    if (!options || options->isEmpty())
-        return;
-    const PrintOptions content = PrintOptions::fromDictionary(converter.toInputMgrFormat(_withoutSecureValues(*options)));
-    const Result<QString> saved = AppPreference::sharedInstance().saveFavoriteOnFavoriteDirectory(name, comment, content, {});
-    if (!saved) {
-        WarningAlert(saved.error());
-        return;
-    }
-    if (saved->isEmpty())
-        return;
-    _insertPreset(name, saved.value());
-    _removeChangedPresetTitleFromFavoritePopup();
-}
-
-void OptionWinController::selectFavoritePopup()
-{
-    const QString title = _ui->_favoritePopup->currentText();
-    if (_hasLastFavoriteTitle && title == _lastFavoriteTitle)
-        return;
-    _lastFavoriteTitle = title;
-    _hasLastFavoriteTitle = true;
-    if (title.startsWith(localized(QStringLiteral("Change Setting"))))
-        return;
-    _removeChangedPresetTitleFromFavoritePopup();
-    _reflectCurrentFavoriteToUi();
-}
-
-void OptionWinController::_reflectCurrentFavoriteToUi()
-{
-    const QString path = _currentFavoritePath();
-    if (path.isEmpty())
-        return;
-    if (const std::optional<PrintOptions> options = _favoriteFileOptions(path))
-        _restorePrintOptionValues(&*options);
 }

@@ -37,6 +37,8 @@ public:
     static QString handOverFolder();
     static QString handOverPrefix();
     static constexpr int windowDelayMs = 100;
+    // The job-password options: never written to the defaults or a favorite.
+    static QStringList jobPasswordKeywords();
 
     explicit OptionWinController(SettingsPanes &panes, QObject *parent = nullptr);
     ~OptionWinController() override;
