@@ -118,8 +118,9 @@ private:
     qint64 _totalFileSize() const;
     bool _windowWillClose();
     void _titlePrintButton();
+    PrintOptions _withoutSecureValues(PrintOptions options) const;
 
-    // Part of the destination and favorite popups.
+    // The popups (OptionWinControllerPopups.cpp).
     void _buildPrinterPupup();
     void _restoreDestinationInfoToUi();
     DestinationInfoPtr _loadDestination() const;
@@ -131,7 +132,6 @@ private:
     void _reflectCurrentFavoriteToUi();
     void _sheetDidEnd_ForSaveFavorite(const QString &name, const QString &comment);
     std::optional<PrintOptions> _favoriteFileOptions(const QString &path) const;
-    PrintOptions _withoutSecureValues(PrintOptions options) const;
 
     QString localized(const QString &key) const;
 
