@@ -86,7 +86,14 @@ struct RecordingPanes : PendingCollaborators {
         if (profileFails)
             throw Failure(QStringLiteral("Profile Error"), QStringLiteral("the profile cannot be read"));
     }
-    PrintOptions gatherPrintOptionValues(bool, int, bool, bool, bool) override { return gathered; }
+    // The file type and unified flag of each gathering for printing.
+    std::vector<std::pair<int, bool>> printingGathers;
+    PrintOptions gatherPrintOptionValues(bool forPrinting, int fileType, bool, bool, bool unified) override
+    {
+        if (forPrinting)
+            printingGathers.emplace_back(fileType, unified);
+        return gathered;
+    }
     // The real panes show their own alert when they refuse.
     bool isPrintOptionConsistencyCheck(const PrintOptions &) override
     {

@@ -116,6 +116,28 @@ TEST_F(OptionRun, ScriptedDirectRunOfTwoShowsThePrintOrderAndItsCancelQueuesNoth
     EXPECT_FALSE(window->isShown());
 }
 
+// The same settings for documents of two types: one dialog, and each job gathered with its own
+// document's file type; the types differ, so the settings are not unified.
+TEST_F(OptionRun, SameSettingsForDocumentsOfTwoTypesGatherEachWithItsOwnType)
+{
+    ASSERT_TRUE(startServer());
+    const QStringList paths = {document("a.pdf"), document("b.ps"), document("c.pdf")};
+    start(QStringList{handOverFile()} + paths);
+    ASSERT_TRUE(waitForDialog());
+    control<QCheckBox>("_isSameSettingForNext")->setChecked(true);
+    pressPrint();
+    ASSERT_TRUE(waitForRunEnd());
+    ASSERT_TRUE(waitForJobs(3));
+    const AppFileType &types = AppFileType::sharedInstance();
+    ASSERT_NE(types.fileTypeFromPath(paths[0]), types.fileTypeFromPath(paths[1]));
+    std::vector<std::pair<int, bool>> expected;
+    for (const QString &path : paths)
+        expected.emplace_back(types.fileTypeFromPath(path), false);
+    EXPECT_EQ(noPanes.printingGathers, expected);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(jobFile(i, QStringLiteral("document")), bytesOf(paths[i])) << i;
+}
+
 // Panes that fail to load are one alert; the window is usable with what was built and prints.
 TEST_F(OptionRun, PanesThatFailToLoadAreAnAlertAndTheWindowStillPrints)
 {
