@@ -1,10 +1,10 @@
 #pragma once
 
-// What every benchmark's closing line needs: the real time of each Google Benchmark run and the
-// process's peak memory.
-#include <benchmark/benchmark.h>
+// What the closing line of a Google Benchmark program needs: the real time of each run (the
+// peak memory is BenchProcess::peakMiB).
+#include "BenchProcess.h"
 
-#include <sys/resource.h>
+#include <benchmark/benchmark.h>
 
 #include <map>
 #include <string>
@@ -24,11 +24,3 @@ public:
     }
     std::map<std::string, double> microseconds;
 };
-
-// The process's peak resident memory so far.
-inline double peakMiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0; // ru_maxrss is in KiB on Linux
-}

@@ -3,6 +3,7 @@
 // What the job-task benchmarks share: the document, a controller that runs one job to its end,
 // and the figures of the closing line.
 
+#include "BenchProcess.h"
 #include "TaskController.h"
 #include "TaskMethods.h"
 #include "TaskObject.h"
@@ -18,8 +19,6 @@
 #include <QFileInfo>
 #include <QString>
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -31,6 +30,7 @@ namespace JobBench {
 inline void useProductResources()
 {
     Bundle::setMainBundle(QStringLiteral(VARNICK_BUILD_DIR "/Varnick.app"));
+    BenchProcess::registerScratchDefaults();
     SystemInfo::install(std::make_shared<SystemInfo>());
     PrintOptionConverter::install(
         std::make_shared<PrintOptionConverter>(Bundle::mainBundle(), QStringLiteral("ConvertTable")));
@@ -113,14 +113,6 @@ inline double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
-}
-
-// The peak resident memory of this process, in MiB.
-inline double peakMiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;  // KiB on Linux
 }
 
 } // namespace JobBench

@@ -95,6 +95,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    BenchProcess::registerScratchDefaults();
     const int iterations = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 201;
 
     QTemporaryDir folder;
@@ -164,6 +165,6 @@ int main(int argc, char **argv)
     const double t = median(ruleChange);
     const double p = median(plainPosts);
     std::printf("%d controls, %d rules, %d keywords per change, %d iterations\n", controlCount, rules, chainLength, iterations);
-    std::printf("rule change: %.3f ms, plain posts: %.3f ms, ratio: %.1f, peak memory: %.1f MiB\n", t, p, t / p, peakMiB());
+    std::printf("rule change: %.3f ms, plain posts: %.3f ms, ratio: %.1f, peak memory: %.1f MiB\n", t, p, t / p, BenchProcess::peakMiB());
     return 0;
 }

@@ -92,7 +92,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "##### the save task did not save a 1 MiB document\n");
         return 1;
     }
-    const double smallPeak = JobBench::peakMiB();
+    const double smallPeak = BenchProcess::peakMiB();
 
     std::vector<double> task, cp;
     for (int round = 1; round <= rounds; ++round) {
@@ -124,6 +124,6 @@ int main(int argc, char **argv)
                 JobBench::median(cp), 1024 / JobBench::median(cp));
     std::printf("peak memory after a 1 MiB document: %.1f MiB\n", smallPeak);
     std::printf("save/cp wall ratio: %.3f, peak memory: %.1f MiB\n", JobBench::median(task) / JobBench::median(cp),
-                JobBench::peakMiB());
+                BenchProcess::peakMiB());
     return 0;
 }

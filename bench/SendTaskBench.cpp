@@ -98,6 +98,6 @@ int main(int argc, char **argv)
     }
     std::printf("1 GiB over loopback, median of %d: send task %.3f s (%.0f MiB/s), curl %.3f s (%.0f MiB/s)\n", rounds,
                 JobBench::median(task), 1024 / JobBench::median(task), JobBench::median(curl), 1024 / JobBench::median(curl));
-    std::printf("send/curl wall ratio: %.3f, peak memory: %.1f MiB\n", JobBench::median(task) / JobBench::median(curl), JobBench::peakMiB());
+    std::printf("send/curl wall ratio: %.3f, peak memory: %.1f MiB\n", JobBench::median(task) / JobBench::median(curl), BenchProcess::peakMiB());
     return 0;
 }
