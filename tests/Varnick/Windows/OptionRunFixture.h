@@ -58,6 +58,7 @@ struct RecordingPanes : PendingCollaborators {
     PrintOptions gathered;
     bool consistent = true;
     int consistencyChecks = 0;
+    int refusedCheck = 0;   // the check (counted from 1) that refuses, 0 for none
     bool tabTree = false;
     QStringList secure;
     QStringList profilePaths;
@@ -98,9 +99,9 @@ struct RecordingPanes : PendingCollaborators {
     bool isPrintOptionConsistencyCheck(const PrintOptions &) override
     {
         ++consistencyChecks;
-        if (!consistent)
+        if (!consistent || consistencyChecks == refusedCheck)
             TestEnvironment::presenter().runAlert(AlertSpec{QStringLiteral("required value empty"), {}, {}, AlertStyle::Warning});
-        return consistent;
+        return consistent && consistencyChecks != refusedCheck;
     }
 };
 

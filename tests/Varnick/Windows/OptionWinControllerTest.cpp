@@ -138,6 +138,32 @@ TEST_F(OptionRun, SameSettingsForDocumentsOfTwoTypesGatherEachWithItsOwnType)
         EXPECT_EQ(jobFile(i, QStringLiteral("document")), bytesOf(paths[i])) << i;
 }
 
+// A document gathered without a dialog that the panes refuse gets its dialog, which sets the boxes
+// from the run's flags again (so the same-settings box is off); every document arrives.
+TEST_F(OptionRun, ADocumentRefusedWhileGatheringSilentlyGetsItsDialog)
+{
+    ASSERT_TRUE(startServer());
+    const QStringList paths = {document("a.pdf"), document("b.pdf"), document("c.pdf")};
+    start(QStringList{handOverFile()} + paths);
+    ASSERT_TRUE(waitForDialog());
+    control<QCheckBox>("_isSameSettingForNext")->setChecked(true);
+    noPanes.refusedCheck = 2;
+    pressPrint();
+    EXPECT_EQ(TestEnvironment::presenter().alerts().size(), 1u);
+    ASSERT_TRUE(window->isShown());
+    EXPECT_EQ(control<QLabel>("_fileName")->toolTip(), QStringLiteral("b.pdf"));
+    EXPECT_TRUE(host.handedBack.empty());
+    EXPECT_FALSE(control<QCheckBox>("_isSameSettingForNext")->isChecked());
+    pressPrint();
+    ASSERT_TRUE(waitForDialog());
+    EXPECT_EQ(control<QLabel>("_fileName")->toolTip(), QStringLiteral("c.pdf"));
+    pressPrint();
+    ASSERT_TRUE(waitForRunEnd());
+    ASSERT_TRUE(waitForJobs(3));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(jobFile(i, QStringLiteral("document")), bytesOf(paths[i])) << i;
+}
+
 // Panes that fail to load are one alert; the window is usable with what was built and prints.
 TEST_F(OptionRun, PanesThatFailToLoadAreAnAlertAndTheWindowStillPrints)
 {
