@@ -10,9 +10,7 @@
 #include "SendFileTaskByHttp.h"
 #include "taskInfo.h"
 
-#include "DestinationInfo.h"
-#include "PrintServerProcess.h"
-#include "VarnickHttpCmdExtensionMethods.h"
+#include "SimulatorBench.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -63,19 +61,9 @@ int main(int argc, char **argv)
         return 1;
     }
     PrintServerProcess server;
-    if (!server.start(QStringLiteral(VARNICK_BUILD_DIR))) {
-        std::fprintf(stderr, "##### %s\n", qPrintable(server.errorText()));
+    if (!SimulatorBench::start(server))
         return 1;
-    }
-    qputenv(VarnickHttpCmdExtensionMethods::serverPortVariable, QByteArray::number(server.port()));
-    // Both sides go straight to the simulator on loopback, never through a proxy of the environment.
-    qunsetenv("http_proxy");
-    qunsetenv("HTTP_PROXY");
-
-    DestinationInfo destination;
-    destination.setNbpZone(server.host());
-    destination.setNbpType(QStringLiteral("http"));
-    destination.setNbpObject(printer);
+    const DestinationInfo destination = SimulatorBench::destination(server, printer);
     auto job = std::make_shared<taskInfo>();
     job->copyFromParam(document, &destination, PrintOptions{{QStringLiteral("KWCopies"), QStringLiteral("1")}}, false, false);
 

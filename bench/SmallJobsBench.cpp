@@ -10,9 +10,7 @@
 #include "ProgressWinController.h"
 #include "SendFileTaskByHttp.h"
 
-#include "DestinationInfo.h"
-#include "PrintServerProcess.h"
-#include "VarnickHttpCmdExtensionMethods.h"
+#include "SimulatorBench.h"
 
 #include <QApplication>
 #include <QDir>
@@ -103,19 +101,9 @@ int main(int argc, char **argv)
         return 1;
     }
     PrintServerProcess server;
-    if (!server.start(QStringLiteral(VARNICK_BUILD_DIR))) {
-        std::fprintf(stderr, "##### %s\n", qPrintable(server.errorText()));
+    if (!SimulatorBench::start(server))
         return 1;
-    }
-    qputenv(VarnickHttpCmdExtensionMethods::serverPortVariable, QByteArray::number(server.port()));
-    // Both sides go straight to the simulator on loopback, never through a proxy of the environment.
-    qunsetenv("http_proxy");
-    qunsetenv("HTTP_PROXY");
-
-    DestinationInfo destination;
-    destination.setNbpZone(server.host());
-    destination.setNbpType(QStringLiteral("http"));
-    destination.setNbpObject(QStringLiteral("PX100-Press1"));
+    const DestinationInfo destination = SimulatorBench::destination(server, QStringLiteral("PX100-Press1"));
     ProgressWinController queue;
     queue.setTaskClass(ProgressWinController::TaskKind::SendByHttp, {SendFileTaskByHttp::factory(), {}});
 

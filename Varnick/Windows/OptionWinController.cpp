@@ -699,8 +699,8 @@ int OptionWinController::tabTreeColumnWidth(const QString &language)
     return 185;
 }
 
-// The tree itself (its rows and their selection) belongs to the panes; the window shows it and
-// makes its column fit the pane names of the user's language.
+// The tree itself (its rows and their selection) belongs to the panes; the window makes its column
+// fit the pane names of the user's language and chooses the style that shows it.
 void OptionWinController::_showTabTreeIfAny()
 {
     const bool tree = _panes.hasTabTree();
@@ -709,8 +709,6 @@ void OptionWinController::_showTabTreeIfAny()
         const int width = tabTreeColumnWidth(PreferredLanguage::first());
         outline->setColumnWidth(0, width);
         outline->setMinimumWidth(width + 2 * outline->frameWidth());
-        outline->show();
-        outline->update();
     }
     _ui->_viewStyle->setCurrentIndex(tree ? 1 : 0);
 }
