@@ -1,12 +1,10 @@
 #pragma once
 
-// What every benchmark program shares outside its figures: the process-wide objects a program's
-// start-up registers, and the process's peak memory.
+// The process-wide objects a program's start-up registers, as the benchmark programs register
+// them.
 #include "UserDefaults.h"
 
 #include <QTemporaryDir>
-
-#include <sys/resource.h>
 
 #include <memory>
 
@@ -19,14 +17,6 @@ inline void registerScratchDefaults()
 {
     static QTemporaryDir folder;
     UserDefaults::setStandard(std::make_shared<UserDefaults>(QStringLiteral("com.norvel.varnick.bench"), folder.path()));
-}
-
-// The process's peak resident memory so far, in MiB.
-inline double peakMiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0; // ru_maxrss is in KiB on Linux
 }
 
 } // namespace BenchProcess

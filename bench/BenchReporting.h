@@ -1,8 +1,8 @@
 #pragma once
 
 // What the closing line of a Google Benchmark program needs: the real time of each run (the
-// peak memory is BenchProcess::peakMiB).
-#include "BenchProcess.h"
+// other figures are in BenchFigures.h).
+#include "BenchFigures.h"
 
 #include <benchmark/benchmark.h>
 

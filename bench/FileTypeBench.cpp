@@ -124,6 +124,6 @@ int main(int argc, char **argv)
     std::printf("detect 1GiB/1KiB time ratio: %.2f (file --mime-type: %.2f), detect/file time ratio at 1GiB: %.3f, "
                 "peak memory: %.1f MiB\n",
                 t["detect/1GiB"] / t["detect/1KiB"], fileLarge / fileSmall, t["detect/1GiB"] / fileLarge,
-                BenchProcess::peakMiB());
+                BenchFigures::peakMiB());
     return 0;
 }

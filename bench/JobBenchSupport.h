@@ -3,6 +3,7 @@
 // What the job-task benchmarks share: the document, a controller that runs one job to its end,
 // and the figures of the closing line.
 
+#include "BenchFigures.h"
 #include "BenchProcess.h"
 #include "TaskController.h"
 #include "TaskMethods.h"
@@ -107,12 +108,6 @@ inline bool removeWhole(const QString &path, qint64 size)
     const bool whole = QFileInfo(path).size() == size;
     QFile::remove(path);
     return whole;
-}
-
-inline double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 } // namespace JobBench

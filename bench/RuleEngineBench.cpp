@@ -10,6 +10,7 @@
 #include "UiDefinition.h"
 #include "ZOVAMgr.h"
 
+#include "BenchProcess.h"
 #include "BenchReporting.h"
 #include "Bundle.h"
 #include "NotificationNames.h"
@@ -72,12 +73,6 @@ PlistDictionary entryAt(int i, int &rules)
     entry.set("cooperation", PlistDictionary{{"c", targets(otherKeyword(i + 17), "b")}});
     rules += 4;
     return entry;
-}
-
-double median(std::vector<double> samples)
-{
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
 }
 
 template <typename F>
@@ -162,9 +157,9 @@ int main(int argc, char **argv)
         }
     }
 
-    const double t = median(ruleChange);
-    const double p = median(plainPosts);
+    const double t = BenchFigures::median(ruleChange);
+    const double p = BenchFigures::median(plainPosts);
     std::printf("%d controls, %d rules, %d keywords per change, %d iterations\n", controlCount, rules, chainLength, iterations);
-    std::printf("rule change: %.3f ms, plain posts: %.3f ms, ratio: %.1f, peak memory: %.1f MiB\n", t, p, t / p, BenchProcess::peakMiB());
+    std::printf("rule change: %.3f ms, plain posts: %.3f ms, ratio: %.1f, peak memory: %.1f MiB\n", t, p, t / p, BenchFigures::peakMiB());
     return 0;
 }

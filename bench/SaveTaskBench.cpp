@@ -92,7 +92,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "##### the save task did not save a 1 MiB document\n");
         return 1;
     }
-    const double smallPeak = BenchProcess::peakMiB();
+    const double smallPeak = BenchFigures::peakMiB();
 
     std::vector<double> task, cp;
     for (int round = 1; round <= rounds; ++round) {
@@ -120,10 +120,10 @@ int main(int argc, char **argv)
         std::fflush(stdout);
     }
     std::printf("1 GiB into %s, median of %d: save task %.3f s (%.0f MiB/s), cp %.3f s (%.0f MiB/s)\n",
-                qPrintable(folder.path()), rounds, JobBench::median(task), 1024 / JobBench::median(task),
-                JobBench::median(cp), 1024 / JobBench::median(cp));
+                qPrintable(folder.path()), rounds, BenchFigures::median(task), 1024 / BenchFigures::median(task),
+                BenchFigures::median(cp), 1024 / BenchFigures::median(cp));
     std::printf("peak memory after a 1 MiB document: %.1f MiB\n", smallPeak);
-    std::printf("save/cp wall ratio: %.3f, peak memory: %.1f MiB\n", JobBench::median(task) / JobBench::median(cp),
-                BenchProcess::peakMiB());
+    std::printf("save/cp wall ratio: %.3f, peak memory: %.1f MiB\n", BenchFigures::median(task) / BenchFigures::median(cp),
+                BenchFigures::peakMiB());
     return 0;
 }

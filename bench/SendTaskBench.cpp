@@ -85,7 +85,7 @@ int main(int argc, char **argv)
         std::fflush(stdout);
     }
     std::printf("1 GiB over loopback, median of %d: send task %.3f s (%.0f MiB/s), curl %.3f s (%.0f MiB/s)\n", rounds,
-                JobBench::median(task), 1024 / JobBench::median(task), JobBench::median(curl), 1024 / JobBench::median(curl));
-    std::printf("send/curl wall ratio: %.3f, peak memory: %.1f MiB\n", JobBench::median(task) / JobBench::median(curl), BenchProcess::peakMiB());
+                BenchFigures::median(task), 1024 / BenchFigures::median(task), BenchFigures::median(curl), 1024 / BenchFigures::median(curl));
+    std::printf("send/curl wall ratio: %.3f, peak memory: %.1f MiB\n", BenchFigures::median(task) / BenchFigures::median(curl), BenchFigures::peakMiB());
     return 0;
 }

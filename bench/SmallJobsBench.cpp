@@ -123,7 +123,7 @@ int main(int argc, char **argv)
                     jobs.back() * 1e3 / documentCount, curl.back() * 1e3);
         std::fflush(stdout);
     }
-    std::printf("100 small jobs, median of %d: job queue %.1f ms, curl %.1f ms\n", rounds, JobBench::median(jobs) * 1e3, JobBench::median(curl) * 1e3);
-    std::printf("100 small jobs/curl wall ratio: %.2f\n", JobBench::median(jobs) / JobBench::median(curl));
+    std::printf("100 small jobs, median of %d: job queue %.1f ms, curl %.1f ms\n", rounds, BenchFigures::median(jobs) * 1e3, BenchFigures::median(curl) * 1e3);
+    std::printf("100 small jobs/curl wall ratio: %.2f\n", BenchFigures::median(jobs) / BenchFigures::median(curl));
     return 0;
 }

@@ -125,6 +125,6 @@ int main(int argc, char **argv)
         return 1;
     }
     std::printf("decode/xmllint wall ratio: %.2f, rows: %lld, peak memory: %.1f MiB\n",
-                t["decode/10000"] / t["xmllint/10000"], static_cast<long long>(rows), BenchProcess::peakMiB());
+                t["decode/10000"] / t["xmllint/10000"], static_cast<long long>(rows), BenchFigures::peakMiB());
     return 0;
 }

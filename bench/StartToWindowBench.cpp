@@ -1,6 +1,8 @@
 // From starting Varnick with one document to its settings window shown (offscreen; the window
 // writes a console line when it shows), median of 10 starts, beside a plain Qt widgets program
 // that shows one window. Each start has a command-channel and defaults folder of its own.
+#include "BenchFigures.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -45,12 +47,6 @@ double msUntilLine(const QString &program, const QStringList &arguments, const Q
     return elapsed;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return (values[values.size() / 2] + values[(values.size() - 1) / 2]) / 2;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -76,8 +72,8 @@ int main(int argc, char **argv)
         std::printf("a start never showed its window\n");
         return 1;
     }
-    const double t = median(varnick);
-    const double q = median(plain);
+    const double t = BenchFigures::median(varnick);
+    const double q = BenchFigures::median(plain);
     std::printf("start to settings window: %.0f ms, plain Qt window: %.0f ms, ratio: %.2f\n", t, q, t / q);
     return 0;
 }
