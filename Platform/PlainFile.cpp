@@ -21,7 +21,7 @@ QString cannotOpen(const QString &path, int error, PlainFile::Links links)
 
 } // namespace
 
-Result<void> PlainFile::openForReading(QFile &file, Links links)
+Result<void> PlainFile::openForReading(QFile &file, Links links, Owner owner)
 {
     const QString path = file.fileName();
     const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (links == Links::Refuse ? O_NOFOLLOW : 0);
@@ -32,6 +32,10 @@ Result<void> PlainFile::openForReading(QFile &file, Links links)
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         return Result<void>::failure(QStringLiteral("\"%1\" is not a plain file").arg(path));
+    }
+    if (owner == Owner::CurrentUser && info.st_uid != ::geteuid()) {
+        ::close(fd);
+        return Result<void>::failure(QStringLiteral("\"%1\" belongs to another user").arg(path));
     }
     // Reads of a regular file never wait on a peer; the flag only mattered for the open.
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -51,12 +55,12 @@ Result<std::unique_ptr<QFile>> PlainFile::openForReading(const QString &path, Li
     return Result<std::unique_ptr<QFile>>(std::move(file));
 }
 
-Result<QByteArray> PlainFile::readAll(const QString &path, qint64 maximumSize, Links links)
+Result<QByteArray> PlainFile::readAll(const QString &path, qint64 maximumSize, Links links, Owner owner)
 {
-    Result<std::unique_ptr<QFile>> file = openForReading(path, links);
-    if (!file)
-        return Result<QByteArray>::failure(file.error());
-    QFile &opened = *file.value();
+    QFile opened(path);
+    const Result<void> open = openForReading(opened, links, owner);
+    if (!open)
+        return Result<QByteArray>::failure(open.error());
     if (opened.size() > maximumSize)
         return Result<QByteArray>::failure(QStringLiteral("\"%1\" is larger than %2 bytes").arg(path).arg(maximumSize));
     // One byte more than allowed shows a file that grew while it was read.

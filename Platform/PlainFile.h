@@ -19,11 +19,15 @@ public:
     // A document or a file the user chose may be a link to one; a file the program wrote itself
     // (defaults, favorites, hand-over files) is never one.
     enum class Links { Refuse, Follow };
+    // A file in a folder every user may write to (the launcher's hand-over files) is read only when
+    // it belongs to this user.
+    enum class Owner { Anyone, CurrentUser };
 
     // The file open for reading, positioned at its start. The message names the path.
     static Result<std::unique_ptr<QFile>> openForReading(const QString &path, Links links = Links::Refuse);
     // Opens the file object (its file name set, not open) for reading in the same way.
-    static Result<void> openForReading(QFile &file, Links links = Links::Refuse);
+    static Result<void> openForReading(QFile &file, Links links = Links::Refuse, Owner owner = Owner::Anyone);
     // The whole file; refused when it holds more than maximumSize bytes.
-    static Result<QByteArray> readAll(const QString &path, qint64 maximumSize, Links links = Links::Refuse);
+    static Result<QByteArray> readAll(const QString &path, qint64 maximumSize, Links links = Links::Refuse,
+                                      Owner owner = Owner::Anyone);
 };

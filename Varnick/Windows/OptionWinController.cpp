@@ -11,6 +11,7 @@
 #include "Failure.h"
 #include "JobNameWinController.h"
 #include "PrintOptionConverter.h"
+#include "PlainFile.h"
 #include "PreferredLanguage.h"
 #include "PrintOrderWinController.h"
 #include "ProgressWinController.h"
@@ -28,10 +29,6 @@
 #include <QFileInfo>
 #include <QTimer>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace {
 
 const QString printOptionKey = QStringLiteral("printOption");
@@ -43,21 +40,12 @@ constexpr int waitWindowMaximum = 34;
 constexpr qint64 handOverLimit = 64 * 1024;
 
 
-// The hand-over file's text when it is a regular file of this user (the folder is shared with
-// every user); opened without following a link or blocking on a FIFO, checked on the descriptor.
+// The hand-over file's text when it is a plain file of this user: the folder is shared with every
+// user.
 std::optional<QString> readOwnRegularFile(const QString &path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat status {};
-    QFile file;
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid()
-        || status.st_size > handOverLimit || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    return QString::fromUtf8(file.read(handOverLimit));
+    const Result<QByteArray> bytes = PlainFile::readAll(path, handOverLimit, PlainFile::Links::Refuse, PlainFile::Owner::CurrentUser);
+    return bytes ? std::optional(QString::fromUtf8(bytes.value())) : std::nullopt;
 }
 
 PrintOptions printOptionsOf(const PlistValue &value)
