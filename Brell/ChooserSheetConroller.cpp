@@ -285,6 +285,12 @@ void ChooserSheetConroller::storeOnOk()
 
 // ---- the list and its buttons
 
+const DestinationInfoList &ChooserSheetConroller::_destinations() const
+{
+    static const DestinationInfoList none;
+    return _isHttpMode ? _destinationsByHttp : none;
+}
+
 void ChooserSheetConroller::_setDestinationsByHttp(DestinationInfoList destinations)
 {
     _destinationsByHttp = std::move(destinations);

@@ -79,8 +79,9 @@ public:
     // The dragged row FROM dropped in the gap before row ROW.
     void tableViewAcceptDrop(int from, int row);
 
-    // The destinations the sheet shows, in their order.
-    const DestinationInfoList &_destinations() const { return _destinationsByHttp; }
+    // The destinations the sheet shows, in their order: the HTTP list while the HTTP view is
+    // shown, else none.
+    const DestinationInfoList &_destinations() const;
     void setClock(Clock clock) { clock_ = std::move(clock); }
 
     // The sheet, loaded when first asked for (again after its opener destroyed it).

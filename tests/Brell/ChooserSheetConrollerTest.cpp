@@ -124,6 +124,7 @@ TEST_F(Chooser, AddingTheSameDestinationAgainBeepsAndAddsNothing)
     addThroughTheDialog("Other");
     EXPECT_EQ(presenter->beeps(), 1);
     EXPECT_EQ(shownNames(), QStringList{"A"});
+    EXPECT_EQ(chooser->_destinations().size(), 1u);
     EXPECT_EQ(storedNames(), QStringList{"A"});
 }
 

@@ -39,6 +39,8 @@ TEST(ProcessObjects, RegistersEverythingAndPutsBackWhatWasThereBefore)
         EXPECT_EQ(&AppPreference::sharedInstance(), &objects.preferences());
         EXPECT_EQ(&PrintOrderWinController::sharedInstance(), &objects.printOrder());
         EXPECT_EQ(objects.printOrder().variant(), PrintOrderWinController::Variant::Launcher);
+        EXPECT_EQ(&HttpAuthWinController::sharedInstance(), &objects.httpDestinationDialog());
+        EXPECT_EQ(&ChooserSheetConroller::sharedInstance(), &objects.chooser());
         EXPECT_EQ(&CredentialStore::instance(), store.get());
         EXPECT_NE(&Presenter::instance(), &presenterBefore);
     }
@@ -47,6 +49,8 @@ TEST(ProcessObjects, RegistersEverythingAndPutsBackWhatWasThereBefore)
     EXPECT_EQ(CredentialStore::shared(), storeBefore);
     EXPECT_EQ(&AppPreference::sharedInstance(), &preferencesBefore);
     EXPECT_FALSE(PrintOrderWinController::install(nullptr));
+    EXPECT_FALSE(HttpAuthWinController::install(nullptr));
+    EXPECT_FALSE(ChooserSheetConroller::install(nullptr));
 }
 
 // Preferences made at start-up keep working when a test replaces the process's defaults and
