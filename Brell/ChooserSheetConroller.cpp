@@ -163,10 +163,15 @@ void ChooserSheetConroller::_sheetWillStart(DidEndSelector didEndSelector)
     const int appleTalk = protocols->findData(appleTalkProtocolTag);
     if (appleTalk >= 0)
         protocols->removeItem(appleTalk);
-    _setDestinationsByHttp(AppPreference::sharedInstance().destinationInfoListForKey(AppPreference::destinationsHttpKey));
+    _setDestinationsByHttp(AppPreference::sharedInstance().destinationInfoListForKey(listKey()));
     storedList_ = _destinationsByHttp;
     _searchStr.clear();
     reloadList();
+}
+
+QString ChooserSheetConroller::listKey()
+{
+    return AppPreference::destinationsHttpKey;
 }
 
 void ChooserSheetConroller::_sheetDidEnd(int returnCode)
@@ -261,7 +266,7 @@ bool ChooserSheetConroller::_isFoundSameNode(const DestinationInfo &destination)
 void ChooserSheetConroller::storeOwnChange()
 {
     const Result<void> saved =
-        AppPreference::sharedInstance().saveDestinationInfoList(storedList_, AppPreference::destinationsHttpKey);
+        AppPreference::sharedInstance().saveDestinationInfoList(storedList_, listKey());
     if (!saved)
         WarningAlert(saved.error());
 }
@@ -275,7 +280,7 @@ void ChooserSheetConroller::storeOnOk()
         if (std::find(_destinationsByHttp.begin(), _destinationsByHttp.end(), stored) == _destinationsByHttp.end())
             deleted.push_back(stored);
     Result<void> result = preferences.forgetPasswordsOfDestinations(deleted, _destinationsByHttp);
-    const Result<void> saved = preferences.saveDestinationInfoList(_destinationsByHttp, AppPreference::destinationsHttpKey);
+    const Result<void> saved = preferences.saveDestinationInfoList(_destinationsByHttp, listKey());
     if (result && !saved)
         result = saved;
     storedList_ = _destinationsByHttp;

@@ -96,6 +96,8 @@ private:
     void setHeaderTitle(QAbstractItemView *view, const QString &identifier, const QString &title);
     void _sheetWillStart(DidEndSelector didEndSelector);
     void _sheetDidEnd(int returnCode);
+    // The defaults key of the list the sheet keeps.
+    static QString listKey();
     bool _isFoundSameNode(const DestinationInfo &destination) const;
     void _updateButtonsEnableState();
     void _clickedListView();

@@ -14,6 +14,19 @@
 #include <QLabel>
 #include <QLineEdit>
 
+namespace {
+void show(QLineEdit *field, const QString &value)
+{
+    if (field)
+        FieldFormatter::setObjectValue(field, value);
+}
+
+QString valueOf(const QLineEdit *field)
+{
+    return field ? FieldFormatter::objectValue(field) : QString();
+}
+}
+
 QString HttpDestinationFields::printableCharacterSet()
 {
     return RLLocalizedString(QStringLiteral("characterSet_isprint"));
@@ -106,25 +119,27 @@ bool HttpDestinationFields::isSameNameExists(const QList<const DestinationInfo *
 
 void HttpDestinationFields::fill(const DestinationInfo &destination) const
 {
-    FieldFormatter::setObjectValue(settingName, destination.httpDestinationName());
-    FieldFormatter::setObjectValue(serverAddress, destination.nbpZone());
-    useProxy->setChecked(destination.isUseProxy());
-    FieldFormatter::setObjectValue(proxyHost, destination.proxyHost());
-    FieldFormatter::setObjectValue(proxyPort, QString::number(destination.proxyPort()));
-    useAuthentication->setChecked(destination.isUseAuthentication());
-    FieldFormatter::setObjectValue(userName, destination.userName());
-    FieldFormatter::setObjectValue(password, destination.password());
+    show(settingName, destination.httpDestinationName());
+    show(serverAddress, destination.nbpZone());
+    if (useProxy)
+        useProxy->setChecked(destination.isUseProxy());
+    show(proxyHost, destination.proxyHost());
+    show(proxyPort, QString::number(destination.proxyPort()));
+    if (useAuthentication)
+        useAuthentication->setChecked(destination.isUseAuthentication());
+    show(userName, destination.userName());
+    show(password, destination.password());
     clickedUseProxy();
 }
 
 void HttpDestinationFields::copyInto(DestinationInfo &destination) const
 {
-    destination.setHttpDestinationName(FieldFormatter::objectValue(settingName));
-    destination.setNbpZone(FieldFormatter::objectValue(serverAddress));
-    destination.setIsUseProxy(useProxy->isChecked());
-    destination.setProxyHost(FieldFormatter::objectValue(proxyHost));
-    destination.setProxyPort(FieldFormatter::objectValue(proxyPort).toInt());
-    destination.setIsUseAuthentication(useAuthentication->isChecked());
-    destination.setUserName(FieldFormatter::objectValue(userName));
-    destination.setPassword(FieldFormatter::objectValue(password));
+    destination.setHttpDestinationName(valueOf(settingName));
+    destination.setNbpZone(valueOf(serverAddress));
+    destination.setIsUseProxy(useProxy && useProxy->isChecked());
+    destination.setProxyHost(valueOf(proxyHost));
+    destination.setProxyPort(valueOf(proxyPort).toInt());
+    destination.setIsUseAuthentication(useAuthentication && useAuthentication->isChecked());
+    destination.setUserName(valueOf(userName));
+    destination.setPassword(valueOf(password));
 }

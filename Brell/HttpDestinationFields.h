@@ -12,7 +12,8 @@ class QWidget;
 // The fields in which the user types an HTTP destination (setting name, server address, proxy
 // and proxy authentication), as the HTTP destination dialog and the add-destination window both
 // show them: their limits, titles, enabling rules, empty checks and the copy to and from a
-// record. The fields belong to the window that shows them; this only points at them. Main thread.
+// record. The fields belong to the window that shows them; this only points at them, and a
+// window without some of them (no proxy settings) leaves those null. Main thread.
 struct HttpDestinationFields {
     // Byte limits in the default C-string encoding.
     static constexpr quint32 settingNameMaxBytes = 21;
