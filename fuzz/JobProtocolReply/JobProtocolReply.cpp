@@ -1,8 +1,9 @@
 // The job protocol's reply parser, with the rules that read text from the same outside sources:
-// the CGI URL of a destination's address, the proxy exception list (no_proxy) and the IPv6
-// expansion. The input is a reply body; read as lines, its first line is also a host and the
+// the printer names of a printer list, the CGI URL of a destination's address, the proxy
+// exception list (no_proxy) and the IPv6 expansion. The input is a reply body; read as lines, its first line is also a host and the
 // others exception entries.
 #include "NoProxyEntry.h"
+#include "PrinterListQuery.h"
 #include "SystemProxySettings.h"
 #include "VarnickHttpCmdExtensionMethods.h"
 
@@ -24,6 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 __builtin_trap();
         }
         if (it.value().endsWith(QLatin1Char('\n')))
+            __builtin_trap();
+    }
+
+    // Each printer name is one non-empty piece, without its separator, carriage return or
+    // leading blanks.
+    for (const QString &name : PrinterListQuery::_parsePrinters(reply.value(QStringLiteral("Y_PRINTER")))) {
+        if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\r')) || name.front().isSpace())
             __builtin_trap();
     }
 

@@ -46,6 +46,19 @@ TEST(SampleProduct, PrintOrderTextsAreThere)
         EXPECT_NE(bundle.localizedString(key), key) << key;
 }
 
+TEST(SampleProduct, DestinationWindowTextsAreThere)
+{
+    Bundle bundle(VARNICK_SAMPLE_BUNDLE);
+    for (const char *key : {"strAddHttpSetting", "strEditHttpSetting", "msgHttpEmptyHttpSettingName",
+                            "msgHttpEmptyProxyAddress", "msgSameHttpSettingExists", "msgHttpCantGetPrinterList"})
+        EXPECT_NE(bundle.localizedString(key), key) << key;
+    // Printable ASCII, the space included.
+    QString printable;
+    for (char c = ' '; c <= '~'; ++c)
+        printable.append(QLatin1Char(c));
+    EXPECT_EQ(bundle.localizedString("characterSet_isprint"), printable);
+}
+
 TEST(SampleProduct, ProductTableCodesAreFiveCharacters)
 {
     const auto table = ProductTable::read(Bundle(VARNICK_SAMPLE_BUNDLE));
