@@ -4,6 +4,8 @@
 #include "PrinterListQuery.h"
 
 #include <QTableWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 namespace {
 
@@ -214,6 +216,38 @@ TEST_F(HttpDialog, ProxyOffLeavesItsFieldsUnchecked)
     EXPECT_TRUE(add(added));
     EXPECT_EQ(printerListRequests(), 1);
     EXPECT_FALSE(alertTexts().contains(localized("msgHttpEmptyProxyAddress")));
+}
+
+// The query goes through the proxy typed for the destination: a listener standing for the proxy
+// receives the request for the server's CGI, and closes without an answer.
+TEST_F(HttpDialog, TheTypedProxyCarriesTheQuery)
+{
+    KWHTTPRequest::setTimeLimits({500ms, 1500ms});
+    QTcpServer proxy;
+    ASSERT_TRUE(proxy.listen(QHostAddress::LocalHost));
+    QByteArray requestHead;
+    QObject::connect(&proxy, &QTcpServer::newConnection, &proxy, [&] {
+        QTcpSocket *socket = proxy.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [&requestHead, socket] {
+            requestHead += socket->readAll();
+            if (requestHead.contains("\r\n\r\n"))
+                socket->disconnectFromHost();
+        });
+    });
+    bool enabledAgain = false;
+    presenter->users[dialogName] = [&](QDialog *window) {
+        type(window, "mSettingName", "Press");
+        type(window, "mServerAddress", "printers.invalid");
+        click(window, "mIsUseProxy");
+        type(window, "mProxyHost", "127.0.0.1");
+        type(window, "mProxyPort", QString::number(proxy.serverPort()));
+        click(window, "_okButton");
+        waitsForAlertThenCancels(localized("msgHttpCantGetPrinterList"), &enabledAgain)(window);
+    };
+    DestinationInfo added;
+    EXPECT_FALSE(add(added));
+    EXPECT_TRUE(enabledAgain);
+    EXPECT_TRUE(requestHead.startsWith("POST http://printers.invalid/cgi-bin/varnick.exe ")) << requestHead.toStdString();
 }
 
 TEST_F(HttpDialog, PortOutOfRangeIsRefusedAndNothingIsSent)
