@@ -57,6 +57,19 @@ void appendPairOfCode(IOTOptionUpdater::TrayPairs &output, const IOTOptionUpdate
         output.push_back(*found);
 }
 
+// One tray of a tray table: code, display name, tray value.
+struct Tray {
+    const char *code;
+    const char *name;
+    const char *value;
+};
+
+void enterTrays(IOTOptionUpdater::TrayTable &dictionary, std::initializer_list<Tray> trays)
+{
+    for (const Tray &tray : trays)
+        dictionary.insert(QString::fromUtf8(tray.code), {QString::fromUtf8(tray.name), QString::fromUtf8(tray.value)});
+}
+
 QStringList offeredValues(const ZOVAUI &control)
 {
     QStringList values;
@@ -135,28 +148,25 @@ void IOTOptionUpdater::getInputSlotArray(TrayPairs &output, const ServerList &in
 
 void IOTOptionUpdater::getInputSlotDict(TrayTable &dictionary, bool isInputSlot, bool hasTrayInterposer)
 {
-    const auto enter = [&dictionary](const char *code, const char *name, const char *value) {
-        dictionary.insert(QString::fromUtf8(code), {QString::fromUtf8(name), QString::fromUtf8(value)});
-    };
-    enter("0", "自動選択", isInputSlot ? "AutoSelect" : "TrayAuto");
-    enter("5", "手差しトレイ", isInputSlot ? "Manual" : "TrayMSI");
-    enter("1", "トレイ1", "Tray1");
-    enter("2", "トレイ2", "Tray2");
-    enter("3", "トレイ3", "Tray3");
-    enter("4", "トレイ4", "Tray4");
-    enter("7", "トレイ6", "Tray6");
-    enter("8", "トレイ7", "Tray7");
-    enter("11", "トレイ8", "Tray8");
-    enter("12", "トレイ9", "Tray9");
-    enter("14", "トレイA1_1", "TrayA1_1");
-    enter("15", "トレイA1_2", "TrayA1_2");
-    enter("16", "トレイA2_1", "TrayA2_1");
-    enter("17", "トレイA2_2", "TrayA2_2");
+    enterTrays(dictionary, {{"0", "自動選択", isInputSlot ? "AutoSelect" : "TrayAuto"},
+                            {"5", "手差しトレイ", isInputSlot ? "Manual" : "TrayMSI"},
+                            {"1", "トレイ1", "Tray1"},
+                            {"2", "トレイ2", "Tray2"},
+                            {"3", "トレイ3", "Tray3"},
+                            {"4", "トレイ4", "Tray4"},
+                            {"7", "トレイ6", "Tray6"},
+                            {"8", "トレイ7", "Tray7"},
+                            {"11", "トレイ8", "Tray8"},
+                            {"12", "トレイ9", "Tray9"},
+                            {"14", "トレイA1_1", "TrayA1_1"},
+                            {"15", "トレイA1_2", "TrayA1_2"},
+                            {"16", "トレイA2_1", "TrayA2_1"},
+                            {"17", "トレイA2_2", "TrayA2_2"},
+                            {"20", "ジョブ設定を使用", "TrayJobSameTray"},
+                            {"25", "メディア", "TrayStk"},
+                            {"27", "システム設定に従う", "TraySystemSetting"}});
     if (hasTrayInterposer)
-        enter("9", "インターポーザー", "TrayInterposer");
-    enter("20", "ジョブ設定を使用", "TrayJobSameTray");
-    enter("25", "メディア", "TrayStk");
-    enter("27", "システム設定に従う", "TraySystemSetting");
+        enterTrays(dictionary, {{"9", "インターポーザー", "TrayInterposer"}});
 }
 
 bool IOTOptionUpdater::isFoldForTCBM(const PlistDictionary &deviceDict)
@@ -303,19 +313,17 @@ void IOTOptionUpdater::getDstTypeMap(QMap<QString, QString> &dictionary)
 
 void IOTOptionUpdater::getOutputTrayDict(TrayTable &dictionary)
 {
-    for (const auto &[code, name, value] : std::initializer_list<std::tuple<const char *, const char *, const char *>>{
-             {"2", "自動選択", "Auto"},
-             {"5", "Top Tray", "Toptray"},
-             {"6", "スタッカートレイ", "Stackertray"},
-             {"8", "スタッカートレイ2", "Stackertray2"},
-             {"9", "スタッカートレイ(自動切替え)", "Autochange"},
-             {"12", "外部フィニッシャー", "Documentfinishing"},
-             {"13", "スタッカー排出トレイ", "Stackertoptray"},
-             {"14", "フィニッシャートレイ", "D3finishertray"},
-             {"15", "フィニッシャー排出トレイ", "D3finishertoptray"},
-             {"16", "スタッカー排出トレイ2", "Stackertoptray2"},
-             {"26", "バイパストランスポート", "BypassTransport"},
-             {"24", "BIN", "Bin"},
-             {"25", "PDL設定に従う", "Pdl"}})
-        dictionary.insert(QString::fromUtf8(code), {QString::fromUtf8(name), QString::fromUtf8(value)});
+    enterTrays(dictionary, {{"2", "自動選択", "Auto"},
+                            {"5", "Top Tray", "Toptray"},
+                            {"6", "スタッカートレイ", "Stackertray"},
+                            {"8", "スタッカートレイ2", "Stackertray2"},
+                            {"9", "スタッカートレイ(自動切替え)", "Autochange"},
+                            {"12", "外部フィニッシャー", "Documentfinishing"},
+                            {"13", "スタッカー排出トレイ", "Stackertoptray"},
+                            {"14", "フィニッシャートレイ", "D3finishertray"},
+                            {"15", "フィニッシャー排出トレイ", "D3finishertoptray"},
+                            {"16", "スタッカー排出トレイ2", "Stackertoptray2"},
+                            {"26", "バイパストランスポート", "BypassTransport"},
+                            {"24", "BIN", "Bin"},
+                            {"25", "PDL設定に従う", "Pdl"}});
 }
