@@ -87,7 +87,7 @@ TabViewItem *DataSource::rootItem(int row) const
         roots_.resize(size_t(root_->count()));
     std::unique_ptr<TabViewItem> &item = roots_[size_t(row)];
     if (!item)
-        item = TabViewItem::setTabViewItem(root_, row, const_cast<NestedTabLooks *>(&looks_));
+        item = TabViewItem::setTabViewItem(root_, row, &looks_);
     return item.get();
 }
 

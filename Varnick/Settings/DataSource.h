@@ -65,5 +65,5 @@ private:
     QPointer<QTabWidget> root_;
     bool reloaded_ = false;
     mutable std::vector<std::unique_ptr<TabViewItem>> roots_;
-    NestedTabLooks looks_;
+    mutable NestedTabLooks looks_;  // taken by nodes that the const questions make
 };

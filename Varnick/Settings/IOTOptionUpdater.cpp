@@ -100,12 +100,13 @@ void settleValue(ZOVAUI *control, const QString &wanted, const QString &previous
                                          PlistDictionary{{NotificationNames::Key::parameter, value}});
 }
 
-} // namespace
-
-void IOTOptionUpdater::showOfferedValue(ZOVAUI *control, const QString &previous)
+// The previous value again, or the default when the control had none.
+void showPreviousValue(ZOVAUI *control, const QString &previous)
 {
     settleValue(control, previous.isNull() ? control->getDefault() : previous, previous);
 }
+
+} // namespace
 
 void IOTOptionUpdater::updateInputSlotZOVAUI(ZOVAUI *control, const TrayPairs &array)
 {
@@ -118,7 +119,7 @@ void IOTOptionUpdater::updateInputSlotZOVAUI(ZOVAUI *control, const TrayPairs &a
         const QString restored = control->getUnsportValue();
         settleValue(control, restored.isEmpty() ? control->getStringValue() : restored, previous);
     } else
-        showOfferedValue(control, previous);
+        showPreviousValue(control, previous);
 }
 
 void IOTOptionUpdater::getInputSlotArray(TrayPairs &output, const ServerList &input, const QStringList &preKey,
@@ -225,7 +226,7 @@ void IOTOptionUpdater::updatePopupButtonComponent(ZOVAUI *control, const QString
         return;
     const QString previous = control->getStringValue();
     control->removePopupButtonArray(removeItems);
-    showOfferedValue(control, previous);
+    showPreviousValue(control, previous);
 }
 
 bool IOTOptionUpdater::isEnableWithDict(const PlistDictionary *deviceDict, const QStringList &keyArray)

@@ -74,7 +74,4 @@ public:
     // Device type code -> output-tray code.
     static void getDstTypeMap(QMap<QString, QString> &dictionary);
     static void getOutputTrayDict(TrayTable &dictionary);
-
-private:
-    static void showOfferedValue(ZOVAUI *control, const QString &wanted);
 };
