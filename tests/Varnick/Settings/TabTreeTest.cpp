@@ -2,6 +2,9 @@
 #include "NestedTabLooks.h"
 #include "TabViewItem.h"
 
+#include "ComNORVELV3MAVIK2ProductionPress_PluginZOVAUI.h"
+#include "ZOVATextFieldBase.h"
+
 #include "CaseNames.h"
 
 #include <QGroupBox>
@@ -335,6 +338,39 @@ TEST(TabViewItem, CopiesAndTheOperationsNothingCalls)
     plain.setChildren(std::move(replaced));
     EXPECT_EQ(plain.numberOfChildren(), 1);
     EXPECT_EQ(plain.childAtIndex(0)->titleName(), "Basic");
+}
+
+// A text option on the page, built from a small UI definition entry.
+ComNORVELV3MAVIK2ProductionPress_PluginZOVAUI *textOption(QWidget *page, const QString &text)
+{
+    auto *control = new ComNORVELV3MAVIK2ProductionPress_PluginZOVAUI(page);
+    control->resize(300, 60);
+    control->setControlDictionary(
+        PlistDictionary{{"control_type", "TextField_text"}, {"mainKeyword", "Name"}, {"text", "Name"}}, nullptr);
+    control->updateControl();
+    control->textField()->setText(text);
+    return control;
+}
+
+TEST(DataSource, EmptyFieldCheckOfTheSelectedTabAndItsNestedViews)
+{
+    QTabWidget outer;
+    QWidget *first = Panes::page(&outer, "First");
+    QWidget *second = Panes::page(&outer, "Second");
+    textOption(first, "filled");
+    QTabWidget *nested = Panes::nested(second, {"N1", "N2"});
+    textOption(second, "filled");
+    auto *emptyInNested = textOption(nested->widget(1), "");
+    outer.setCurrentIndex(0);
+    EXPECT_TRUE(DataSource::checkNoEmptyField(&outer));
+    // The nested view's selected tab holds no empty field yet.
+    outer.setCurrentIndex(1);
+    EXPECT_TRUE(DataSource::checkNoEmptyField(&outer));
+    nested->setCurrentIndex(1);
+    EXPECT_FALSE(DataSource::checkNoEmptyField(&outer));
+    emptyInNested->textField()->setEnabled(false);
+    EXPECT_TRUE(DataSource::checkNoEmptyField(&outer));
+    EXPECT_TRUE(DataSource::checkNoEmptyField(nullptr));
 }
 
 } // namespace
