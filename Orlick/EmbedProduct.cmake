@@ -1,11 +1,16 @@
 # cmake -DSOURCE=<Varnick.app> -DDESTINATION=<.../VQ Tamsel for PRODUCT.app> -DPRODUCT=<PRODUCT>
-#       -P EmbedProduct.cmake
+#       [-DOVERLAY=<folder>] -P EmbedProduct.cmake
 #
-# Copies the built Varnick.app as one product's application and gives the copy the bundle
-# identifier of its own product (com.norvel.varnick.PRODUCT): each product's Varnick then keeps
-# its own user defaults and its own command channel, so documents handed to one product never
-# reach another product's running Varnick.
+# Copies the built Varnick.app as one product's application, lays the product's own files over
+# the copy when it has an overlay folder (laid out as the bundle: Contents/Info.plist,
+# Contents/Resources/...), and gives the copy the bundle identifier of its own product
+# (com.norvel.varnick.PRODUCT): each product's Varnick then keeps its own user defaults and its
+# own command channel, so documents handed to one product never reach another product's running
+# Varnick.
 file(COPY ${SOURCE}/ DESTINATION ${DESTINATION})
+if(OVERLAY AND IS_DIRECTORY ${OVERLAY})
+  file(COPY ${OVERLAY}/ DESTINATION ${DESTINATION})
+endif()
 set(info ${DESTINATION}/Contents/Info.plist)
 file(READ ${info} plist)
 string(REGEX MATCH "<key>CFBundleIdentifier</key>[ \t\r\n]*<string>([^<]*)</string>" entry "${plist}")

@@ -107,6 +107,11 @@ QWidget *Controller::panelView()
              ui_->_textFieldColorReplaceBack};
     for (QAbstractButton *button : tabButtons())
         connect(button, &QAbstractButton::clicked, this, [this, button] { clickedFakeTabButton(button); });
+    // The settings window's panes tree selects pages too: the buttons follow, for when they show.
+    connect(ui_->_tabView, &QTabWidget::currentChanged, this, [this](int page) {
+        for (QAbstractButton *button : tabButtons())
+            button->setChecked(button->property(tagProperty).toInt() == page);
+    });
     awakeFromNib();
     if (_pluginCallbackObject)
         _pluginCallbackObject->buildPaneUi(this, _plugInBundle);

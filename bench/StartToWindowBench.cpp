@@ -47,6 +47,24 @@ double msUntilLine(const QString &program, const QStringList &arguments, const Q
     return elapsed;
 }
 
+// The same start for the second sample product, whose window shows its panes through the tab
+// tree, against the plain window's median Q; prints the closing line.
+int reportTabTreeStart(const QString &document, double q)
+{
+    std::vector<double> tree;
+    for (int i = 0; i < starts; ++i) {
+        tree.push_back(msUntilLine(QStringLiteral(TAB_TREE_PRODUCT_PROGRAM), {document}, "### settings window shown"));
+        std::printf("start %d: settings window (tab tree) %.1f ms\n", i + 1, tree.back());
+        if (tree.back() < 0) {
+            std::printf("a start of the tab-tree product never showed its window\n");
+            return 1;
+        }
+    }
+    const double t = BenchFigures::median(tree);
+    std::printf("start to settings window (tab tree): %.0f ms, plain Qt window: %.0f ms, ratio: %.2f\n", t, q, t / q);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -75,5 +93,5 @@ int main(int argc, char **argv)
     const double t = BenchFigures::median(varnick);
     const double q = BenchFigures::median(plain);
     std::printf("start to settings window: %.0f ms, plain Qt window: %.0f ms, ratio: %.2f\n", t, q, t / q);
-    return 0;
+    return reportTabTreeStart(document, q);
 }

@@ -6,8 +6,23 @@
 # the simulator: the settings window opens and the user presses Print. Without a display the
 # scripted direct run sends the documents at once. Either way the command waits until Varnick has
 # quit by itself and then shows the jobs that arrived.
+#
+# --product X200 runs the second sample product instead, the Varnick that the launcher embeds for
+# it, whose settings window shows its panes through the tab tree; its destination is the
+# simulator's PX200-Press2.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+product=X100
+if [ "${1:-}" = "--product" ]; then
+  product="${2:-}"
+  shift 2 || { echo "### --product needs a product name (X100 or X200)"; exit 2; }
+fi
+case "$product" in
+  X100) varnick=build/Varnick.app/Contents/MacOS/Varnick printer=PX100-Press1 subtype=0 ;;
+  X200) varnick="build/Orlick.app/Contents/Resources/VQ Tamsel for X200.app/Contents/MacOS/Varnick"
+        printer=PX200-Press2 subtype=2 ;;
+  *) echo "### unknown product: $product (X100 or X200)"; exit 2 ;;
+esac
 ./scripts/setup.sh
 
 run_folder=$(mktemp -d "${TMPDIR:-/tmp}/varnick-run.XXXXXX")
@@ -32,10 +47,9 @@ export VARNICK_CHANNEL_DIR="$run_folder/channel"
 export VARNICK_HANDOVER_DIR="$run_folder"
 unset http_proxy HTTP_PROXY
 
-destination=$(printf '%s\thttp\tPX100-Press1\t13\t0' "$host")
+destination=$(printf '%s\thttp\t%s\t13\t%s' "$host" "$printer" "$subtype")
 documents=("$@")
 [ ${#documents[@]} -gt 0 ] || documents=("$PWD/samples/Sample.pdf")
-varnick=build/Varnick.app/Contents/MacOS/Varnick
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   handover="$run_folder/__ZOVA_PRINTER_LIST__$(date +%Y%m%d%H%M%S)0"

@@ -8,6 +8,7 @@
 #include "Bundle.h"
 #include "ComNORVELV3MAVIK2ProductionPress_PluginZOVAUI.h"
 #include "Console.h"
+#include "DataSource.h"
 #include "Failure.h"
 #include "JobNameWinController.h"
 #include "PrintOptionConverter.h"
@@ -619,6 +620,8 @@ void OptionWinController::windowDidLoad()
                            static_cast<QWidget *>(_ui->_versionInfoButton), static_cast<QWidget *>(_ui->_saveAppletButton)})
         later->setEnabled(false);
 
+    _dataSource = new DataSource(this);
+    _dataSource->attachTo(_ui->_outlineView);
     // A failure is shown and set-up goes on: the window is usable with what was built.
     RunShowingFailure([this] { _buildPaneTabs(); });
     _showTabTreeIfAny();
@@ -687,16 +690,16 @@ int OptionWinController::tabTreeColumnWidth(const QString &language)
     return 185;
 }
 
-// The tree itself (its rows and their selection) belongs to the panes; the window makes its column
-// fit the pane names of the user's language and chooses the style that shows it.
+// The tree itself (its rows and their selection) belongs to its data source; the window makes its
+// column fit the pane names of the user's language and chooses the style that shows it.
 void OptionWinController::_showTabTreeIfAny()
 {
     const bool tree = _panes.hasTabTree();
     if (tree) {
-        QTreeWidget *outline = _ui->_outlineView;
+        QTreeView *outline = _ui->_outlineView;
         const int width = tabTreeColumnWidth(PreferredLanguage::first());
         outline->setColumnWidth(0, width);
-        outline->setMinimumWidth(width + 2 * outline->frameWidth());
+        outline->setFixedWidth(width + 2 * outline->frameWidth());
     }
     _ui->_viewStyle->setCurrentIndex(tree ? 1 : 0);
 }
@@ -707,6 +710,12 @@ void OptionWinController::setupViewStylePopupButton()
     _ui->_outlineView->setVisible(!tabs);
     _ui->_tabView->tabBar()->setVisible(tabs);
     _ui->_tabView->setDocumentMode(!tabs);
+    // The tree lists the panes in its style only; the tab style gives the nested tab views it
+    // listed their tabs back.
+    _dataSource->setRootTabView(tabs ? nullptr : _ui->_tabView);
+    _dataSource->reloadData();
+    if (tabs)
+        _dataSource->giveBackNestedTabs();
     // A pane's own tab buttons stand in for the tree's rows in the tree style.
     for (int i = 0; i < _ui->_tabView->count(); ++i) {
         for (QWidget *child : _ui->_tabView->widget(i)->findChildren<QWidget *>()) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class DataSource;
 class QComboBox;
 class SettingsPanes;
 class SettingsWindowHost;
@@ -140,6 +141,7 @@ private:
     SettingsPanes &_panes;
     std::unique_ptr<Ui::OptionWindow> _ui;
     std::unique_ptr<QWidget> _window;
+    DataSource *_dataSource = nullptr;  // the panes tree's model, a child of this controller
 
     SettingsWindowHost *_host = nullptr;            // while a run is in progress
     SettingsWindowHost *_delegateForQuit = nullptr; // the host of the runs, once one has run

@@ -6,15 +6,28 @@
 #include "TestEnvironment.h"
 
 #include "Bundle.h"
+#include "PropertyList.h"
 #include "UserDefaults.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(SampleProduct, PerProductInformationIsComplete)
+struct ProductCase {
+    const char *name;
+    const char *bundle;
+    const char *title;
+    const char *folder;
+    const char *code;
+    bool tabTree;
+};
+
+class SampleProducts : public ::testing::TestWithParam<ProductCase> {};
+
+TEST_P(SampleProducts, PerProductInformationIsComplete)
 {
-    Bundle bundle(VARNICK_SAMPLE_BUNDLE);
+    const ProductCase &c = GetParam();
+    Bundle bundle(QString::fromUtf8(c.bundle));
     auto defaults = std::make_shared<UserDefaults>("com.example.sample-product",
                                                    TestEnvironment::scratchFolder() + "/sample-defaults");
     auto store = std::make_shared<MemoryCredentialStore>();
@@ -22,16 +35,33 @@ TEST(SampleProduct, PerProductInformationIsComplete)
     folders.userPreferences = TestEnvironment::scratchFolder() + "/sample-config";
     folders.localLibrary = TestEnvironment::scratchFolder() + "/sample-library";
     const AppPreference preference(bundle, defaults, store, folders);
-    EXPECT_EQ(preference.optionWindowTitleWithAppName(), "VQ Tamsel for X100");
+    EXPECT_EQ(preference.optionWindowTitleWithAppName(), c.title);
     EXPECT_FALSE(preference.nbpTypeWithAppName().isEmpty());
-    EXPECT_FALSE(preference.ppdFileNameWithAppName().isEmpty());
-    EXPECT_FALSE(preference.panesTreeFileNameWithAppName().isEmpty());
+    EXPECT_FALSE(bundle.pathForResource(preference.ppdFileNameWithAppName(), QString()).isEmpty());
+    EXPECT_FALSE(bundle.pathForResource(preference.panesTreeFileNameWithAppName(), "plist").isEmpty());
     EXPECT_FALSE(bundle.pathForResource(preference.convertTableFileNameWithAppName(), "plist").isEmpty());
     EXPECT_EQ(preference.favoriteFolderPathArray(false),
-              QStringList{folders.userPreferences + "/NORVEL/Press X100/1.0/favorite"});
-    for (const QString &code : preference.supportedIotTypesWithAppName())
-        EXPECT_EQ(code.size(), 5) << code.toStdString();
+              QStringList{folders.userPreferences + "/NORVEL/" + c.folder + "/1.0/favorite"});
+    EXPECT_EQ(preference.supportedIotTypesWithAppName(), QStringList{c.code});
     EXPECT_FALSE(preference.clasicIcon().isNull());
+    EXPECT_EQ(bundle.objectForInfoDictionaryKey("VQTabTreeView").boolValue(), c.tabTree);
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, SampleProducts, ::testing::Values(
+    ProductCase{"X100", VARNICK_SAMPLE_BUNDLE, "VQ Tamsel for X100", "Press X100", "PX100", false},
+    ProductCase{"X200", SECOND_SAMPLE_BUNDLE, "VQ Tamsel for X200", "Press X200", "PX200", true}),
+    test_support::CaseName());
+
+// The launcher's copy keeps a bundle identifier of its own product, so its user defaults too.
+TEST(SampleProduct, TheSecondProductIsItsOwnApplication)
+{
+    const Bundle second(SECOND_SAMPLE_BUNDLE);
+    EXPECT_EQ(second.objectForInfoDictionaryKey("CFBundleIdentifier").toString(), "com.norvel.varnick.X200");
+    const auto tree = PropertyList::readDictionaryFile(second.pathForResource("PanesTree_X200", "plist"));
+    ASSERT_TRUE(tree);
+    const PlistArray items = tree->value("items").toArray();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].toDictionary().value("bundleName").toString(), "Tonquil");
 }
 
 TEST(SampleProduct, PrintOrderTextsAreThere)

@@ -38,7 +38,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -125,12 +125,14 @@ struct RecordingHost : SettingsWindowHost {
 
 class OptionRun : public ::testing::Test {
 protected:
+    // The product application whose bundle is the main bundle.
+    virtual QString productAppPath() const { return TestEnvironment::buildDir() + QStringLiteral("/Varnick.app"); }
     void SetUp() override
     {
         qunsetenv("http_proxy");
         qunsetenv("HTTP_PROXY");
         qputenv("VARNICK_HANDOVER_DIR", QFile::encodeName(handOver.path()));
-        Bundle::setMainBundle(TestEnvironment::buildDir() + QStringLiteral("/Varnick.app"));
+        Bundle::setMainBundle(productAppPath());
         defaults = std::make_shared<UserDefaults>(QStringLiteral("com.norvel.varnick"), defaultsFolder.path());
         previousDefaults = UserDefaults::setStandard(defaults);
         previousPreferences = AppPreference::install(std::make_shared<AppPreference>(

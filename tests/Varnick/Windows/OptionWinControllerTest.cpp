@@ -453,8 +453,8 @@ TEST_P(TabTreeColumn, FitsTheFirstPreferredLanguage)
     defaults->setObject(QStringLiteral("AppleLanguages"), PlistValue::fromStringList({QLatin1String(GetParam().language), QStringLiteral("es")}));
     noPanes.tabTree = true;
     window->window();
-    EXPECT_FALSE(control<QTreeWidget>("_outlineView")->isHidden());
-    EXPECT_EQ(control<QTreeWidget>("_outlineView")->columnWidth(0), GetParam().width);
+    EXPECT_FALSE(control<QTreeView>("_outlineView")->isHidden());
+    EXPECT_EQ(control<QTreeView>("_outlineView")->columnWidth(0), GetParam().width);
     EXPECT_EQ(control<QComboBox>("_viewStyle")->currentIndex(), 1);
     EXPECT_TRUE(control<QTabWidget>("_tabView")->tabBar()->isHidden());
 }
@@ -472,7 +472,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, TabTreeColumn,
 TEST_F(OptionRun, WithoutATabTreeThePanesAreTabs)
 {
     window->window();
-    EXPECT_TRUE(control<QTreeWidget>("_outlineView")->isHidden());
+    EXPECT_TRUE(control<QTreeView>("_outlineView")->isHidden());
     EXPECT_EQ(control<QComboBox>("_viewStyle")->currentIndex(), 0);
     EXPECT_FALSE(control<QTabWidget>("_tabView")->tabBar()->isHidden());
 }

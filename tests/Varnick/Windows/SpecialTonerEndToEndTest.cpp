@@ -10,17 +10,22 @@
 #include "SoapServer.h"
 #include "../../Tonquil/DrivingPresenter.h"
 
+#include <QAbstractButton>
 #include <QTableView>
+#include <QTreeView>
 
 namespace {
 
 class SpecialTonerRun : public OptionRun {
 protected:
+    // The product whose panes tree and PPD the manager reads.
+    virtual QString product() const { return QStringLiteral("X100"); }
     void SetUp() override
     {
+        app.emplace(productAppPath());
         manager = std::make_unique<PanePlugInMgr>(
-            PanePlugInMgr::Environment{app, [] { return QStringLiteral("PanesTree_X100"); },
-                                       [] { return QStringLiteral("X100"); }, [] {},
+            PanePlugInMgr::Environment{*app, [this] { return QStringLiteral("PanesTree_") + product(); },
+                                       [this] { return product(); }, [] {},
                                        [](const QString &) { return std::optional<PlistDictionary>(); },
                                        [this] { return server ? server->host() : QString(); }});
         ASSERT_TRUE(manager->loadPlugIns());
@@ -58,7 +63,7 @@ protected:
         return server->finishedSessions().isEmpty() ? QByteArray() : jobFile(0, QStringLiteral("ticket"));
     }
 
-    Bundle app{TestEnvironment::buildDir() + QStringLiteral("/Varnick.app")};
+    std::optional<Bundle> app;
     std::unique_ptr<PanePlugInMgr> manager;
     std::unique_ptr<PaneManagerPanes> panes;
 };
@@ -120,6 +125,84 @@ TEST_F(SpecialTonerRun, ASpotColourPickedFromTheServersLibraryReachesTheTicket)
     ASSERT_TRUE(waitForRunEnd());
     const QByteArray ticket = ticketOfOnlyJob();
     EXPECT_TRUE(ticket.contains("&ST_PLATEF=1&ST_SPOTNAMESF=Corporate%20Red&")) << ticket.toStdString();
+}
+
+// The second sample product as the launcher embeds it: its own information property list asks
+// for the panes tree.
+class TabTreeProductRun : public SpecialTonerRun {
+protected:
+    QString product() const override { return QStringLiteral("X200"); }
+    QString productAppPath() const override
+    {
+        return TestEnvironment::buildDir() + QStringLiteral("/Orlick.app/Contents/Resources/VQ Tamsel for X200.app");
+    }
+    QStringList rows(const QModelIndex &parent)
+    {
+        QStringList texts;
+        for (int r = 0; r < outline()->model()->rowCount(parent); ++r)
+            texts << outline()->model()->index(r, 0, parent).data().toString();
+        return texts;
+    }
+    QTreeView *outline() { return control<QTreeView>("_outlineView"); }
+    // The pane's own page container, found from one of its pages.
+    QTabWidget *paneTabs()
+    {
+        QWidget *page = control<QWidget>("pageFront");
+        return page ? qobject_cast<QTabWidget *>(page->parentWidget()->parentWidget()) : nullptr;
+    }
+    void chooseStyle(int index)
+    {
+        auto *style = control<QComboBox>("_viewStyle");
+        style->setCurrentIndex(index);
+        emit style->activated(index);
+    }
+    QList<QWidget *> fakeTabButtons()
+    {
+        QList<QWidget *> buttons;
+        for (const char *name : {"_tabBasic", "_tabFront", "_tabBack"})
+            buttons << control<QWidget>(name);
+        return buttons;
+    }
+};
+
+TEST_F(TabTreeProductRun, TheTreeListsThePaneAndItsPagesAndPrintSendsItsValues)
+{
+    ASSERT_TRUE(startServer());
+    start({handOverFile(), document("a.pdf")});
+    ASSERT_TRUE(waitForDialog());
+    ASSERT_FALSE(outline()->isHidden());
+    EXPECT_EQ(control<QComboBox>("_viewStyle")->currentIndex(), 1);
+    EXPECT_EQ(rows({}), QStringList{"Special Toner"});
+    const QModelIndex pane = outline()->model()->index(0, 0);
+    // The colour-space pages stay the pane's own: no row below the sides.
+    EXPECT_EQ(rows(pane), (QStringList{"Basic", "Front", "Back"}));
+    for (int side = 0; side < 3; ++side)
+        EXPECT_FALSE(outline()->model()->hasChildren(outline()->model()->index(side, 0, pane)));
+    for (QWidget *button : fakeTabButtons())
+        EXPECT_TRUE(button->isHidden());
+
+    outline()->expandAll();
+    const QModelIndex back = outline()->model()->index(2, 0, pane);
+    QTest::mouseClick(outline()->viewport(), Qt::LeftButton, {}, outline()->visualRect(back).center());
+    ASSERT_TRUE(paneTabs());
+    EXPECT_EQ(paneTabs()->currentWidget()->objectName(), "pageBack");
+
+    chooseStyle(0);
+    EXPECT_TRUE(outline()->isHidden());
+    for (QWidget *button : fakeTabButtons())
+        EXPECT_FALSE(button->isHidden());
+    EXPECT_TRUE(control<QAbstractButton>("_tabBack")->isChecked());
+    EXPECT_FALSE(control<QAbstractButton>("_tabBasic")->isChecked());
+    chooseStyle(1);
+    EXPECT_EQ(rows(outline()->model()->index(0, 0)), (QStringList{"Basic", "Front", "Back"}));
+
+    change("UseSpToner", "True");
+    change("SpTonerGlossEmphasis", "True");
+    pressPrint();
+    ASSERT_TRUE(waitForRunEnd());
+    const QByteArray ticket = ticketOfOnlyJob();
+    EXPECT_TRUE(ticket.startsWith("ST_USE=1&")) << ticket.toStdString();
+    EXPECT_TRUE(ticket.contains("&ST_GLOSS=1&")) << ticket.toStdString();
 }
 
 } // namespace
