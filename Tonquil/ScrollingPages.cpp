@@ -6,18 +6,19 @@
 
 namespace {
 
-// The room the page's controls take, hidden ones included: rules may show them later.
+// The room the page's shown controls take; hide rules change it as they go.
 QSize extentOf(const QWidget *page)
 {
     QRect extent;
-    for (const QWidget *child : page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        extent |= child->geometry();
+    for (const QWidget *child : page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isHidden())
+            extent |= child->geometry();
+    }
     return {extent.right() + 1, extent.bottom() + 1};
 }
 
 QScrollArea *scrollingPage(QWidget *page)
 {
-    page->setMinimumSize(extentOf(page));
     auto *area = new QScrollArea;
     area->setObjectName(page->objectName() + QStringLiteral("Scroll"));
     area->setFrameShape(QFrame::NoFrame);
@@ -36,6 +37,9 @@ ScrollingPages::ScrollingPages(QTabWidget *pages, QWidget *pane) : QObject(pane)
         const QString title = pages_->tabText(index);
         pages_->removeTab(index);
         pages_->insertTab(index, scrollingPage(page), title);
+        fitPageToControls(page);
+        for (QWidget *control : page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            control->installEventFilter(this);
     }
     pages_->setCurrentIndex(current);
     pane_->installEventFilter(this);
@@ -46,7 +50,15 @@ bool ScrollingPages::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == pane_ && event->type() == QEvent::Resize)
         fitPagesToPane();
+    else if (watched != pane_ && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        fitPageToControls(static_cast<QWidget *>(watched)->parentWidget());
     return QObject::eventFilter(watched, event);
+}
+
+void ScrollingPages::fitPageToControls(QWidget *page)
+{
+    if (page)
+        page->setMinimumSize(extentOf(page));
 }
 
 void ScrollingPages::fitPagesToPane()

@@ -365,7 +365,14 @@ TEST_F(TonquilPaneTest, APageTallerThanThePaneScrollsToItsLastControl)
     EXPECT_LE(area->geometry().bottom(), view_->height());
     EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
 
+    // The hidden colour-replacement block below it takes no room; a control hidden by a rule
+    // gives its room back.
     auto *last = child<ZOVAUI>("zovaOverlayDrawingFront");
+    QWidget *page = child<QWidget>("pageFront");
+    EXPECT_EQ(page->minimumHeight(), last->geometry().bottom() + 1);
+    last->hide();
+    EXPECT_EQ(page->minimumHeight(), child<ZOVAUI>("zovaOverlayTextFront")->geometry().bottom() + 1);
+    last->show();
     area->ensureWidgetVisible(last);
     const QRect shown = QRect(last->mapTo(area->viewport(), QPoint(0, 0)), last->size());
     EXPECT_TRUE(area->viewport()->rect().intersects(shown));
