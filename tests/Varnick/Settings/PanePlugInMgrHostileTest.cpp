@@ -2,6 +2,9 @@
 // bundle twice, folders that others may change, and panes that throw from every call.
 #include "PanePlugInMgrFixture.h"
 
+#include "ScriptedPresenter.h"
+#include "TestEnvironment.h"
+
 #include <QFileInfo>
 #include <QWidget>
 
@@ -220,6 +223,22 @@ TEST_F(PanePlugInMgrHostile, APaneThrowingSomethingElseWhileRegisteringIsNamedAn
 
     EXPECT_TRUE(console.contains("### a pane failed to register its controls")) << console.join('\n').toStdString();
     EXPECT_EQ(panes.panelViewOfBundleName("Bravo")->property("controlListCalls").toInt(), 1);
+}
+
+TEST_F(PanePlugInMgrHostile, APaneThrowingSomethingElseDuringRestoreGivesTheAlertAndNo)
+{
+    TestEnvironment::presenter().clear();
+    addPane("Layout", "throwOddInWillShow");
+    addPane("Other");
+    PanePlugInMgr &panes = make();
+    ASSERT_TRUE(panes.loadPlugIns());
+
+    EXPECT_FALSE(panes.restorePrintOptionValues(PlistDictionary{{"A", "1"}}));
+
+    EXPECT_EQ(TestEnvironment::presenter().alerts().size(), 1u);
+    EXPECT_NO_THROW(panes.willShowAllBundle());
+    EXPECT_TRUE(panes.isInitializedNetworkData());
+    EXPECT_TRUE(console.contains("### pane Layout failed to show")) << console.join('\n').toStdString();
 }
 
 } // namespace

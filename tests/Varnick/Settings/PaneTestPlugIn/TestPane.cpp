@@ -2,8 +2,8 @@
 // information property list ("TestPaneBehaviour"), so that one library serves as a good pane,
 // a refusing one and failing ones: "refuse" answers NO to initializePanel, "throwInView" fails
 // in panelView, "throwInWillShow" fails in willShow and writeAutomaticPapaerTraySelection;
-// "throwOddInInit" and "throwOddInControls" throw something that is not a std::exception from
-// initializePanel and getListZOVAUI. Built with TEST_PANE_FACTORY_THROWS, the library's root
+// "throwOddInInit", "throwOddInWillShow" and "throwOddInControls" throw something that is not a
+// std::exception from initializePanel, willShow and getListZOVAUI. Built with TEST_PANE_FACTORY_THROWS, the library's root
 // object fails in its constructor. The view records what the host did, in dynamic properties
 // the tests read.
 #include "Bundle.h"
@@ -52,6 +52,8 @@ public:
     {
         if (behaviour_ == QLatin1String("throwInWillShow"))
             throw std::runtime_error("cannot show");
+        if (behaviour_ == QLatin1String("throwOddInWillShow"))
+            throw 7;
         bump("willShowCalls");
     }
     std::optional<QList<ComNORVELV3MAVIK2ProductionPress_PluginZOVAUI *>> getListZOVAUI() override
