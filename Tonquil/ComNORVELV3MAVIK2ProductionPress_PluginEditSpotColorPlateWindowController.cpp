@@ -5,6 +5,7 @@
 
 #include "Presenter.h"
 
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPushButton>
 
@@ -34,6 +35,9 @@ Editor::ComNORVELV3MAVIK2ProductionPress_PluginEditSpotColorPlateWindowControlle
     ui_->setupUi(this);
     ui_->tableReplace->setModel(&model_);
     ui_->tableReplace->setItemDelegateForColumn(NameColumn, new ComNORVELV3MAVIK2ProductionPress_PluginIconedCell(this, this));
+    // The index column numbers the rows already; the names take the width left.
+    ui_->tableReplace->verticalHeader()->hide();
+    ui_->tableReplace->horizontalHeader()->setStretchLastSection(true);
     awakeFromNib();
     connect(ui_->buttonAdd, &QPushButton::clicked, this, &Editor::tableReplaceAdd);
     connect(ui_->selectButton, &QPushButton::clicked, this, &Editor::selectSpotColor);
@@ -78,13 +82,14 @@ void Editor::reloadTable()
 {
     const QSignalBlocker quiet(ui_->tableReplace->selectionModel());
     model_.clear();
-    model_.setHorizontalHeaderLabels({QString(), localized(QStringLiteral("LABEL_SPECIFIED_SPOT_COLOR"))});
+    model_.setHorizontalHeaderLabels({localized(QStringLiteral("LABEL_INDEX")), localized(QStringLiteral("LABEL_SPECIFIED_SPOT_COLOR"))});
     model_.horizontalHeaderItem(NameColumn)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     for (qsizetype row = 0; row < spot_replace_data.size(); ++row) {
         auto *index = new QStandardItem(QString::number(row + 1));
         const QString text = rowText(spot_replace_data.at(row));
         model_.appendRow({index, new QStandardItem(text)});
     }
+    ui_->tableReplace->resizeColumnToContents(IndexColumn);
 }
 
 int Editor::selectedRow() const

@@ -47,6 +47,7 @@ SpotWindow::ComNORVELV3MAVIK2ProductionPress_PluginSelectSpotColorWindowControll
 {
     ui_->setupUi(this);
     ui_->_tableView->setModel(&model_);
+    PickerRows::setUpTable(ui_->_tableView, [this] { stopModal(1); });
     initCtrl();
     reloadTable();
     connect(ui_->_ok, &QPushButton::clicked, this, [this] { stopModal(1); });
@@ -114,6 +115,7 @@ void SpotWindow::reloadTable()
         model_.appendRow({new QStandardItem(localized(PickerRows::field(row, CategoryField))), color,
                           new QStandardItem(PickerRows::field(row, NameField))});
     }
+    PickerRows::fitColumns(ui_->_tableView);
     ui_->_tableView->clearSelection();
 }
 
@@ -156,6 +158,7 @@ void SpotWindow::stopModal(int tag)
 
 int SpotWindow::runModal()
 {
+    setWindowTitle(localized(QStringLiteral("LABEL_SPOTCOLOR_LIBRARY")));
     ui_->_label->setText(localized(QStringLiteral("LABEL_SELECT_CATEGORY")));
     ui_->_ok->setText(localized(QStringLiteral("LABEL_OK")));
     ui_->_cansel->setText(localized(QStringLiteral("LABEL_CANCEL")));

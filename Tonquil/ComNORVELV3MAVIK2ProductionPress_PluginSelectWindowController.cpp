@@ -30,6 +30,7 @@ SelectWindow::ComNORVELV3MAVIK2ProductionPress_PluginSelectWindowController(cons
     }
     _currentList = _defaultList;
     ui_->_tableView->setModel(&model_);
+    PickerRows::setUpTable(ui_->_tableView, [this] { stopModal(1); });
     reloadTable();
     connect(ui_->_ok, &QPushButton::clicked, this, [this] { stopModal(1); });
     connect(ui_->_cansel, &QPushButton::clicked, this, [this] { stopModal(0); });
@@ -72,6 +73,7 @@ void SelectWindow::reloadTable()
             items.append(new QStandardItem(PickerRows::field(row, column)));
         model_.appendRow(items);
     }
+    PickerRows::fitColumns(ui_->_tableView);
     ui_->_tableView->clearSelection();
 }
 

@@ -4,6 +4,7 @@
 #include "ComNORVELV3MAVIK2ProductionPress_PluginEditSpotColorPlateWindowController.h"
 #include "ComNORVELV3MAVIK2ProductionPress_PluginSelectWindowController.h"
 #include "ReplacementColor.h"
+#include "ScrollingPages.h"
 #include "ui_Panel.h"
 
 #include "Bundle.h"
@@ -116,6 +117,8 @@ QWidget *Controller::panelView()
     if (_pluginCallbackObject)
         _pluginCallbackObject->buildPaneUi(this, _plugInBundle);
     _postBuildUi();
+    // The Front and Back pages are taller than most windows show.
+    new ScrollingPages(ui_->_tabView, _View);
     return _View;
 }
 
@@ -304,8 +307,18 @@ Controller::SelectWindow *Controller::selectWindow(const QString &keyword)
                                : _pluginCallbackObject->getTonquilFileListWithResourceSet();
         };
         window = std::make_unique<SelectWindow>(initial, _plugInBundle, std::move(getter));
+        window->setWindowTitle(pickerTitle(keyword));
     }
     return window.get();
+}
+
+// The caption of the option the picker fills, and its side: six pickers look alike otherwise.
+QString Controller::pickerTitle(const QString &keyword) const
+{
+    const ZOVAUI *control = zova(keyword);
+    const QString caption = control ? control->entry().text() : keyword;
+    const QString side = localized(keyword.endsWith(QLatin1String("Back")) ? QStringLiteral("Back") : QStringLiteral("Front"));
+    return QStringLiteral("%1 (%2)").arg(caption, side);
 }
 
 Controller::EditSpotColorPlateWindow *Controller::plateWindow(const QString &keyword)

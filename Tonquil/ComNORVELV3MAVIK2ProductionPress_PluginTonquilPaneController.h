@@ -71,6 +71,7 @@ public:
 
     // The picker of a file option and the editor of a spot-name option, made on first request.
     SelectWindow *selectWindow(const QString &keyword);
+    QString pickerTitle(const QString &keyword) const;
     EditSpotColorPlateWindow *plateWindow(const QString &keyword);
 
     // One side's colour-space page and swatch, from its current option values.

@@ -10,6 +10,7 @@
 
 class Bundle;
 class QAbstractItemView;
+class QTableView;
 
 // What the pickers share: the list getter of the host they fetch from, the bounds-checked reading
 // of a server row (a short row gives "" or 0, never a read past its end) and the pane's texts.
@@ -35,5 +36,10 @@ QString localized(const Bundle *bundle, const QString &key);
 void alert(const Bundle *bundle, const QString &titleKey, const QString &messageKey);
 // The row of ROWS selected in the view; nullptr without a selection.
 const QStringList *selectedRow(const QAbstractItemView *view, const QList<QStringList> &rows);
+// A picker's table as the user reads it: no row-number column, each row on one line, and a
+// double-click on a row taken as OK (ACCEPT).
+void setUpTable(QTableView *view, const std::function<void()> &accept);
+// Columns as wide as their contents (headers included); the last one takes the room left.
+void fitColumns(QTableView *view);
 
 } // namespace PickerRows

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test under CTest, without a display; then
-# builds the whole tree with clang too and runs every fuzz target for a short while.
+# builds the whole tree with clang too (AddressSanitizer and UndefinedBehaviorSanitizer), runs
+# every fuzz target for a short while and runs the whole suite again in that tree, where a
+# sanitizer report fails the test that made it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -9,3 +11,7 @@ cd build
 ctest --output-on-failure --parallel "$(nproc)" --timeout 600
 cd ..
 ./scripts/fuzz.sh --whole-tree 20
+# The test over every installed PPD file reads thousands of files through libcups, which is
+# not instrumented: it stays with the first tree.
+cd build-fuzz
+ctest --output-on-failure --parallel "$(nproc)" --timeout 600 --exclude-regex '^InstalledPpdFiles\.'

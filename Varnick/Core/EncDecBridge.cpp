@@ -81,16 +81,17 @@ int run(const char *name, encryption_guess_count_function guessCount, encryption
                           .arg(QLatin1String(name)).arg(guessed).arg(room - 1));
         return outputTooLong;
     }
-    std::size_t written = room - 1;
+    // The library takes the guessed length as the length it writes, and answers the length it wrote.
+    std::size_t written = guessed;
     if (const int error = code(input.constData(), inputLength, output, &written)) {
         output[0] = '\0';
         Console::line(QStringLiteral("xxx encryption_%1() error=%2").arg(QLatin1String(name)).arg(error));
         return error;
     }
-    if (written > room - 1) {
-        output[room - 1] = '\0';
+    if (written > guessed) {
+        output[guessed] = '\0';
         Console::line(QStringLiteral("xxx encryption_%1() wrote %2 bytes into a room of %3")
-                          .arg(QLatin1String(name)).arg(written).arg(room - 1));
+                          .arg(QLatin1String(name)).arg(written).arg(guessed));
         return outputTooLong;
     }
     output[written] = '\0';

@@ -28,9 +28,9 @@ void unloadEncDec();
 bool isLoaded();
 
 // The input's bytes (up to a zero byte) encoded or decoded into OUTPUT, which has ROOM bytes
-// and is always zero-terminated. The library is given the room less the terminating zero; a
-// guessed length at or above the room is refused before the library writes anything, and a
-// written length beyond it is cut and refused. 0 on success, else a non-zero code.
+// and is always zero-terminated. The library is given the length it guessed; a guessed length
+// at or above the room is refused before the library writes anything, and a written length
+// beyond the guess is cut there and refused. 0 on success, else a non-zero code.
 int encode(const QByteArray &input, char *output, std::size_t room);
 int decode(const QByteArray &input, char *output, std::size_t room);
 

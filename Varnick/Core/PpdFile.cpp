@@ -28,16 +28,22 @@ const QString undecodable = QStringLiteral("xxx");
 struct PpdTextEncoding {
     StringEncoding keywords = StringEncoding::UTF8;
     StringEncoding labels = StringEncoding::UTF8;
+    // libcups has read the labels as ISO 8859-1 where the file means Mac Roman, as files that
+    // declare ISOLatin1 were written: its one-to-one conversion is undone to get the file's
+    // bytes back, which are then read as the keywords are.
+    bool labelsReadAsLatin1 = false;
 };
 
 // The encoding of a file with these two header values (empty when the line is absent). The
 // names libcups converts, and its choice of ISO 8859-1 for a file without the line, are the
-// ones libcups' own reader applies.
+// ones libcups' own reader applies; a file that declares ISOLatin1 is read as Mac Roman.
 PpdTextEncoding encodingOf(const QByteArray &languageEncoding, const QByteArray &languageVersion)
 {
     const auto is = [&languageEncoding](const char *name) { return qstricmp(languageEncoding.constData(), name) == 0; };
     const auto convertedFrom = [](StringEncoding raw) { return PpdTextEncoding{raw, StringEncoding::UTF8}; };
-    if (languageEncoding.isEmpty() || is("ISOLatin1"))
+    if (is("ISOLatin1"))
+        return PpdTextEncoding{StringEncoding::MacOSRoman, StringEncoding::MacOSRoman, true};
+    if (languageEncoding.isEmpty())
         return convertedFrom(StringEncoding::ISOLatin1);
     if (is("ISOLatin2") || is("ISOLatin5"))
         return convertedFrom(StringEncoding::ASCII);
@@ -184,6 +190,8 @@ std::optional<QString> PpdFile::_stringFromChars(const char *chars, TextKind kin
     if (kind == TextKind::Keyword)
         return CodePageConverter::decode(QByteArray(chars), d->_stringEncoding.keywords);
     const StringEncoding encoding = d->_stringEncoding.labels;
+    if (d->_stringEncoding.labelsReadAsLatin1)
+        return CodePageConverter::decode(QString::fromUtf8(withoutCutCharacter(chars)).toLatin1(), encoding);
     return CodePageConverter::decode(encoding == StringEncoding::UTF8 ? withoutCutCharacter(chars) : QByteArray(chars),
                                      encoding);
 }

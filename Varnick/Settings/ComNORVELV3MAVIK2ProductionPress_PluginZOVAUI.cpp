@@ -611,7 +611,7 @@ int ZOVAUI::getControlHeight() const
     const PlistValue &rawText = control_dictionary.value(QStringLiteral("text"));
     const bool hasText = rawText.isString() && !rawText.toString().isEmpty();
     const PlistValue &groupMain = control_dictionary.value(QStringLiteral("isGroupMain"));
-    const bool extraGroupRow = !groupMain.isNull() && !groupMain.boolValue() && control_dictionary.contains(QStringLiteral("groupTitle"));
+    const bool extraGroupRow = !groupMain.isNull() && !UiEntry::booleanOf(groupMain) && control_dictionary.contains(QStringLiteral("groupTitle"));
     int height = 0;
     if (type == checkBoxType)
         height = row * int(line_count + (extraGroupRow ? 1 : 0));

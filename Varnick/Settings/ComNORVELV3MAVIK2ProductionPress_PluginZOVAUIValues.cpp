@@ -4,6 +4,7 @@
 
 #include "SharedPrintOption.h"
 #include "UiDateSpec.h"
+#include "UiEntry.h"
 #include "ZOVACalendarPicker.h"
 #include "ZOVAClockFace.h"
 #include "ZOVAStepper.h"
@@ -480,7 +481,7 @@ void ZOVAUI::setEnabledByDictionary(const PlistDictionary &enabledChoices)
         const QVariant choice = popupButton->itemData(i);
         if (!item || !choice.isValid())
             continue;
-        const bool on = enabledChoices.value(choice.toString()).boolValue();
+        const bool on = UiEntry::booleanOf(enabledChoices.value(choice.toString()));
         item->setEnabled(on);
         if (on && firstEnabled < 0)
             firstEnabled = i;

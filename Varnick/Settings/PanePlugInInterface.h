@@ -25,8 +25,9 @@ class QWidget;
 // manager) while the application and the plug-in's library are still there. A plug-in needs
 // nothing of the host but this header, PanePlugInCallbackProtocol.h and the settings library.
 //
-// Main thread only. No exception may leave an operation: the host catches what escapes from
-// panelView and reports it, but a pane that throws elsewhere takes the application down.
+// Main thread only. The host catches whatever escapes from any operation (and from the
+// factory's constructor) and names the pane on the console: a pane that fails to load is
+// skipped, one that fails later has no view or is left as it was, and the other panes go on.
 class PanePlugInInterface {
 public:
     virtual ~PanePlugInInterface() = default;

@@ -4,15 +4,19 @@
 #include "Console.h"
 #include "DictionaryUtil.h"
 #include "EncDecBridge.h"
+#include "PaneCall.h"
 #include "PpdFileExt.h"
 #include "PropertyList.h"
 #include "ZOVAMgr.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPluginLoader>
 
-#include <exception>
+#include <algorithm>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,11 +34,16 @@ std::pair<QString, QString> splitPaneKey(const QString &paneKey)
     return {parts.value(0), parts.size() > 1 ? parts.at(1) : QString()};
 }
 
+// Every bundle name the panes tree gives gets an entry, with the roles it is given (none: the
+// bundle is loaded without a role).
 void addRoleOf(const QString &bundleName, QHash<QString, QStringList> &roles)
 {
     const auto [name, role] = splitPaneKey(bundleName);
+    if (name.isEmpty())
+        return;
+    QStringList &rolesOfName = roles[name];
     if (!role.isNull())
-        roles[name].append(role);
+        rolesOfName.append(role);
 }
 
 void gatherRolesOf(const PlistDictionary &item, QHash<QString, QStringList> &roles)
@@ -54,14 +63,45 @@ bool isInside(const QString &path, const QString &folder)
     return path.startsWith(folder + QLatin1Char('/'));
 }
 
-// A file that another user may change could put code of theirs into the application.
-bool isWritableByOthers(const QString &path)
+// A file or folder that another user may change could put code of theirs into the
+// application: it must be this user's (or the system's) and writable by its owner alone. The
+// answer says what is wrong; null when nothing is.
+QString refusalOf(const QString &path)
 {
-    const QFileInfo info(path);
-    return info.exists() && (info.permissions() & (QFileDevice::WriteGroup | QFileDevice::WriteOther));
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return QStringLiteral("%1 cannot be read").arg(path);
+    if (status.st_uid != ::geteuid() && status.st_uid != 0)
+        return QStringLiteral("%1 belongs to another user").arg(path);
+    if (status.st_mode & (S_IWGRP | S_IWOTH))
+        return QStringLiteral("%1 is writable by group or others").arg(path);
+    return {};
+}
+
+// The refusal of the first of PATH and the folders above it, up to and with the plug-ins
+// folder, that others may change; null when none may. PATH is real (no link in it) and
+// inside the plug-ins folder.
+QString refusalOfChain(QString path, const QString &plugInsRoot)
+{
+    while (true) {
+        if (const QString refusal = refusalOf(path); !refusal.isNull())
+            return refusal;
+        if (path == plugInsRoot || !isInside(path, plugInsRoot))
+            return {};
+        path = QFileInfo(path).path();
+    }
 }
 
 } // namespace
+
+// One pane bundle the walk met: the name it was met under, where, and its real folder (a
+// link's target).
+struct PanePlugInMgr::FoundBundle {
+    QString name;
+    QString path;
+    QString realPath;
+};
+
 
 struct PanePlugInMgr::LoadedBundle {
     explicit LoadedBundle(const QString &path) : bundle(path) {}
@@ -145,14 +185,25 @@ bool PanePlugInMgr::loadPlugIns()
 {
     const QHash<QString, QStringList> roles = gatherRoles();
     const QString plugIns = QFileInfo(env_.mainBundle.builtInPlugInsPath()).canonicalFilePath();
-    if (!plugIns.isEmpty())
-        walkPlugInsFolder(plugIns, plugIns, roles);
+    if (plugIns.isEmpty())
+        return false;
+    if (const QString refusal = refusalOf(plugIns); !refusal.isNull()) {
+        Console::line(QStringLiteral("### pane bundles not loaded: %1").arg(refusal));
+        return false;
+    }
+    std::vector<FoundBundle> found;
+    QSet<QString> visited{plugIns};
+    walkPlugInsFolder(plugIns, plugIns, visited, found);
+    for (const FoundBundle &bundle : chooseBundles(found, roles))
+        loadBundle(bundle, plugIns, roles.value(bundle.name));
     return !_plugInTable.empty();
 }
 
-// Depth first, by name, so that the plug-in table has the same order on every machine.
-void PanePlugInMgr::walkPlugInsFolder(const QString &folder, const QString &plugInsRoot,
-                                      const QHash<QString, QStringList> &roles)
+// Depth first, by name, so that the plug-in table has the same order on every machine. A link
+// to a folder is followed once: each real folder is visited once, so that a link back up the
+// tree ends the walk there.
+void PanePlugInMgr::walkPlugInsFolder(const QString &folder, const QString &plugInsRoot, QSet<QString> &visited,
+                                      std::vector<FoundBundle> &found) const
 {
     const QFileInfoList entries =
         QDir(folder).entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
@@ -164,10 +215,50 @@ void PanePlugInMgr::walkPlugInsFolder(const QString &folder, const QString &plug
             continue;
         }
         if (entry.suffix() == bundleExtension)
-            loadBundle(canonical, plugInsRoot, roles.value(entry.completeBaseName()));
-        if (entry.isDir())
-            walkPlugInsFolder(canonical, plugInsRoot, roles);
+            found.push_back(FoundBundle{entry.completeBaseName(), entry.filePath(), canonical});
+        if (entry.isDir() && !visited.contains(canonical)) {
+            visited.insert(canonical);
+            walkPlugInsFolder(canonical, plugInsRoot, visited, found);
+        }
     }
+}
+
+// One real bundle is loaded once, under the name the panes tree knows one of its paths by
+// (else its own name); of two bundles of one name, the later in the walk replaces the earlier.
+// Each bundle passed over is named on the console.
+std::vector<PanePlugInMgr::FoundBundle> PanePlugInMgr::chooseBundles(const std::vector<FoundBundle> &found,
+                                                                     const QHash<QString, QStringList> &roles) const
+{
+    const auto preference = [&roles](const FoundBundle &bundle) {
+        if (roles.contains(bundle.name))
+            return 2;
+        return bundle.name == QFileInfo(bundle.realPath).completeBaseName() ? 1 : 0;
+    };
+    std::vector<FoundBundle> byRealPath;
+    for (const FoundBundle &bundle : found) {
+        auto same = std::find_if(byRealPath.begin(), byRealPath.end(),
+                                 [&bundle](const FoundBundle &kept) { return kept.realPath == bundle.realPath; });
+        if (same == byRealPath.end()) {
+            byRealPath.push_back(bundle);
+        } else if (preference(bundle) > preference(*same)) {
+            skipBundle(same->path, QStringLiteral("it is the bundle %1 too").arg(bundle.path));
+            *same = bundle;
+        } else {
+            skipBundle(bundle.path, QStringLiteral("it is the bundle %1 too").arg(same->path));
+        }
+    }
+    std::vector<FoundBundle> chosen;
+    for (const FoundBundle &bundle : byRealPath) {
+        auto sameName = std::find_if(chosen.begin(), chosen.end(),
+                                     [&bundle](const FoundBundle &kept) { return kept.name == bundle.name; });
+        if (sameName == chosen.end()) {
+            chosen.push_back(bundle);
+        } else {
+            skipBundle(sameName->path, QStringLiteral("the bundle %1 of the same name replaces it").arg(bundle.path));
+            *sameName = bundle;
+        }
+    }
+    return chosen;
 }
 
 void PanePlugInMgr::skipBundle(const QString &path, const QString &reason) const
@@ -175,54 +266,73 @@ void PanePlugInMgr::skipBundle(const QString &path, const QString &reason) const
     Console::line(QStringLiteral("### pane bundle %1 skipped: %2").arg(path, reason));
 }
 
-void PanePlugInMgr::loadBundle(const QString &path, const QString &plugInsRoot, const QStringList &roles)
+void PanePlugInMgr::loadBundle(const FoundBundle &found, const QString &plugInsRoot, const QStringList &roles)
 {
-    const QString name = QFileInfo(path).completeBaseName();
-    if (entryOf(name))
+    if (entryOf(found.name))
         return;
-    const LoadedBundle *bundle = openBundle(path, plugInsRoot);
+    const LoadedBundle *bundle = openBundle(found, plugInsRoot);
     if (!bundle)
         return;
     if (roles.isEmpty())
-        loadRole(*bundle, name, QString());
+        loadRole(*bundle, found.name, QString());
     for (const QString &role : roles)
-        loadRole(*bundle, name, role);
+        loadRole(*bundle, found.name, role);
 }
 
-const PanePlugInMgr::LoadedBundle *PanePlugInMgr::openBundle(const QString &path, const QString &plugInsRoot)
+// The reason why the bundle's code must not run; null when it may. Every folder from the
+// plug-ins folder down to the shared object, and the information property list, must be
+// this user's and writable by them alone; a link to the bundle must lie in such a folder too.
+QString PanePlugInMgr::refusalOfBundle(const FoundBundle &found, const QString &library, const QString &plugInsRoot)
+{
+    const QString info = QFileInfo(found.realPath + QStringLiteral("/Contents/Info.plist")).canonicalFilePath();
+    if (!info.isEmpty() && !isInside(info, plugInsRoot))
+        return QStringLiteral("its Info.plist lies outside the plug-ins folder");
+    for (const QString &path : {library, info, QFileInfo(found.path).path()}) {
+        if (path.isEmpty())
+            continue;
+        if (const QString refusal = refusalOfChain(path, plugInsRoot); !refusal.isNull())
+            return refusal;
+    }
+    return {};
+}
+
+const PanePlugInMgr::LoadedBundle *PanePlugInMgr::openBundle(const FoundBundle &found, const QString &plugInsRoot)
 {
     for (const std::unique_ptr<LoadedBundle> &loaded : bundles_) {
-        if (loaded->bundle.bundlePath() == path)
+        if (loaded->bundle.bundlePath() == found.realPath)
             return loaded.get();
     }
-    auto loaded = std::make_unique<LoadedBundle>(path);
+    auto loaded = std::make_unique<LoadedBundle>(found.realPath);
     const QString library = QFileInfo(loaded->bundle.executablePath()).canonicalFilePath();
     if (library.isEmpty()) {
-        skipBundle(path, QStringLiteral("it names no shared object that exists"));
+        skipBundle(found.path, QStringLiteral("it names no shared object that exists"));
         return nullptr;
     }
     if (!isInside(library, plugInsRoot)) {
-        skipBundle(path, QStringLiteral("its shared object lies outside the plug-ins folder"));
+        skipBundle(found.path, QStringLiteral("its shared object lies outside the plug-ins folder"));
         return nullptr;
     }
-    for (const QString &file : {path, path + QStringLiteral("/Contents/Info.plist"), library}) {
-        if (isWritableByOthers(file)) {
-            skipBundle(path, QStringLiteral("%1 is writable by group or others").arg(file));
-            return nullptr;
-        }
+    if (const QString refusal = refusalOfBundle(found, library, plugInsRoot); !refusal.isNull()) {
+        skipBundle(found.path, refusal);
+        return nullptr;
     }
     loaded->loader.setFileName(library);
     // The interface is checked in the library's metadata before any of its code runs.
     const QString iid = loaded->loader.metaData().value(QStringLiteral("IID")).toString();
     if (iid != QLatin1String(PanePlugInFactory_iid)) {
-        skipBundle(path, loaded->loader.metaData().isEmpty()
-                             ? QStringLiteral("it cannot be opened: %1").arg(loaded->loader.errorString())
-                             : QStringLiteral("it does not implement the pane plug-in interface"));
+        skipBundle(found.path, loaded->loader.metaData().isEmpty()
+                                   ? QStringLiteral("it cannot be opened: %1").arg(loaded->loader.errorString())
+                                   : QStringLiteral("it does not implement the pane plug-in interface"));
         return nullptr;
     }
-    loaded->factory = qobject_cast<PanePlugInFactory *>(loaded->loader.instance());
+    // The root object is made by the plug-in's own code, which may throw.
+    QObject *root = nullptr;
+    if (!PaneCall::guarded(QStringLiteral("### pane bundle %1 skipped: its factory failed").arg(found.path),
+                           [&] { root = loaded->loader.instance(); }))
+        return nullptr;
+    loaded->factory = qobject_cast<PanePlugInFactory *>(root);
     if (!loaded->factory) {
-        skipBundle(path, QStringLiteral("it cannot be opened: %1").arg(loaded->loader.errorString()));
+        skipBundle(found.path, QStringLiteral("it cannot be opened: %1").arg(loaded->loader.errorString()));
         return nullptr;
     }
     bundles_.push_back(std::move(loaded));
@@ -236,14 +346,14 @@ void PanePlugInMgr::loadRole(const LoadedBundle &bundle, const QString &name, co
     if (entryOf(key))
         return;
     std::unique_ptr<PanePlugInInterface> controller;
-    try {
+    const QString failure = QStringLiteral("### pane bundle %1 skipped: its pane failed").arg(bundle.bundle.bundlePath());
+    const bool called = PaneCall::guarded(failure, [&] {
         controller = bundle.factory->createPaneController(role);
         if (controller && !controller->initializePanel(&bundle.bundle, this))
             controller.reset();
-    } catch (const std::exception &e) {
-        skipBundle(bundle.bundle.bundlePath(), QStringLiteral("its pane failed: %1").arg(QString::fromUtf8(e.what())));
+    });
+    if (!called)
         return;
-    }
     if (!controller) {
         skipBundle(bundle.bundle.bundlePath(), QStringLiteral("its pane refused to initialize"));
         return;
@@ -287,14 +397,9 @@ QWidget *PanePlugInMgr::safeInvokePanelViewFor(PanePlugInInterface *pane)
 {
     if (!pane)
         return nullptr;
-    try {
-        return pane->panelView();
-    } catch (const std::exception &e) {
-        Console::line(QStringLiteral("### a pane failed to build its view: %1").arg(QString::fromUtf8(e.what())));
-    } catch (...) {
-        Console::line(QStringLiteral("### a pane failed to build its view"));
-    }
-    return nullptr;
+    QWidget *view = nullptr;
+    PaneCall::guarded(QStringLiteral("### a pane failed to build its view"), [&] { view = pane->panelView(); });
+    return view;
 }
 
 QWidget *PanePlugInMgr::panelViewOfBundleName(const QString &paneKey)
@@ -306,7 +411,11 @@ QWidget *PanePlugInMgr::panelViewOfBundleName(const QString &paneKey)
 QString PanePlugInMgr::panelNameOfBundleName(const QString &paneKey)
 {
     Entry *entry = entryOf(paneKey);
-    return entry ? entry->controller->panelName() : QString();
+    QString name;
+    if (entry)
+        PaneCall::guarded(QStringLiteral("### pane %1 failed to give its name").arg(paneKey),
+                          [&] { name = entry->controller->panelName(); });
+    return name;
 }
 
 PanePlugInInterface *PanePlugInMgr::paneControllerOfBundleName(const QString &paneKey)
@@ -334,8 +443,10 @@ QString PanePlugInMgr::roleName(const PanePlugInInterface *pane)
 void PanePlugInMgr::willShowAllBundle()
 {
     for (const Entry &entry : _plugInTable) {
-        if (entry.controller->answersWillShow())
-            entry.controller->willShow();
+        PaneCall::guarded(QStringLiteral("### pane %1 failed to show").arg(entry.key), [&entry] {
+            if (entry.controller->answersWillShow())
+                entry.controller->willShow();
+        });
     }
     isInitializedNetworkData_ = true;
 }

@@ -3,6 +3,7 @@
 #include "PanePlugInCallbackProtocol.h"
 #include "PanePlugInLoader.h"
 
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -178,9 +179,14 @@ private:
 
     void readInfoPropertyList();
     QHash<QString, QStringList> gatherRoles();
-    void walkPlugInsFolder(const QString &folder, const QString &plugInsRoot, const QHash<QString, QStringList> &roles);
-    void loadBundle(const QString &path, const QString &plugInsRoot, const QStringList &roles);
-    const LoadedBundle *openBundle(const QString &path, const QString &plugInsRoot);
+    struct FoundBundle;
+    void walkPlugInsFolder(const QString &folder, const QString &plugInsRoot, QSet<QString> &visited,
+                           std::vector<FoundBundle> &found) const;
+    std::vector<FoundBundle> chooseBundles(const std::vector<FoundBundle> &found,
+                                           const QHash<QString, QStringList> &roles) const;
+    void loadBundle(const FoundBundle &found, const QString &plugInsRoot, const QStringList &roles);
+    static QString refusalOfBundle(const FoundBundle &found, const QString &library, const QString &plugInsRoot);
+    const LoadedBundle *openBundle(const FoundBundle &found, const QString &plugInsRoot);
     void loadRole(const LoadedBundle &bundle, const QString &name, const QString &role);
     void skipBundle(const QString &path, const QString &reason) const;
     Entry *entryOf(const QString &paneKey);

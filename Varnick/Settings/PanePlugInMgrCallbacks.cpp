@@ -5,6 +5,7 @@
 #include "ComNORVELV3MAVIK2ProductionPress_PluginZOVAUI.h"
 #include "ControlUtil.h"
 #include "NotifyUnit.h"
+#include "PaneCall.h"
 #include "PasswordScrambler.h"
 #include "PpdFileExt.h"
 #include "RepresentedObject.h"
@@ -157,7 +158,7 @@ void PanePlugInMgr::buildPaneUi(PanePlugInInterface *pane, const Bundle *bundle)
         return;
     // What a pane raises while its menus are built or its controls registered ends the building;
     // what was built or registered stays.
-    try {
+    PaneCall::guarded(QStringLiteral("### a pane failed to register its controls"), [&] {
         buildProfileMenus(*pane, bundle);
         const std::optional<QList<ZOVAUI *>> controls = pane->getListZOVAUI();
         if (!controls)
@@ -166,8 +167,7 @@ void PanePlugInMgr::buildPaneUi(PanePlugInInterface *pane, const Bundle *bundle)
             _zovaMgr->addControl(control);
         for (ZOVAUI *control : *controls)
             postKeyword(control);
-    } catch (const std::exception &) {
-    }
+    });
 }
 
 void PanePlugInMgr::setZovaUiToZovaMgr(ZOVAUI *control)

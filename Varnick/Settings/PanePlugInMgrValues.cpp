@@ -5,13 +5,12 @@
 #include "AlertUtil.h"
 #include "Console.h"
 #include "Failure.h"
+#include "PaneCall.h"
 #include "PanePlugInMgrPageRange.h"
 #include "PpdFileExt.h"
 #include "Presenter.h"
 #include "RLLocalizedString.h"
 #include "ZOVAMgr.h"
-
-#include <exception>
 
 namespace {
 
@@ -141,13 +140,6 @@ void collectSpecialTonerAlerts(AlertCollector &c, const QString &side, PanePlugI
               sided("Alert_SpecifiedObjectFront", side));
 }
 
-Failure failureOf(const std::exception &e)
-{
-    if (const auto *failure = dynamic_cast<const Failure *>(&e))
-        return *failure;
-    return Failure(QStringLiteral("Exception"), QString::fromUtf8(e.what()));
-}
-
 } // namespace
 
 std::optional<PlistDictionary> PanePlugInMgr::gatherPrintOptionValues(int, bool useServerSetting, bool, bool)
@@ -190,8 +182,9 @@ bool PanePlugInMgr::restorePrintOptionValues(const std::optional<PlistDictionary
     try {
         _zovaMgr->setSettings(*settings);
         restoreEachPane();
-    } catch (const std::exception &e) {
-        ExceptionAlert(failureOf(e));
+    } catch (...) {
+        // A pane may throw anything; the restore stops there, as for a failure of its own.
+        ExceptionAlert(Failure::fromCurrentException());
         return false;
     }
     return true;
@@ -245,7 +238,8 @@ void PanePlugInMgr::updateProfileByBundleName(const QString &paneKey, const QStr
         return;
     if (_currentProfilePath != profilePath)
         _currentProfilePath = profilePath;
-    entry->controller->profileUiInformations();
+    PaneCall::guarded(QStringLiteral("### pane %1 failed to take the profile").arg(paneKey),
+                      [entry] { entry->controller->profileUiInformations(); });
 }
 
 QStringList PanePlugInMgr::consistencyAlertKeys(const PlistDictionary &s)

@@ -30,7 +30,12 @@ QString UiEntry::localizedText(const QString &text) const
 
 QString UiEntry::localized(const QString &key) const { return localizedText(plainText(key)); }
 
-bool UiEntry::flag(const QString &key) const { return entry_.value(key).boolValue(); }
+bool UiEntry::booleanOf(const PlistValue &value)
+{
+    return (value.isBoolean() || value.isString()) && value.boolValue();
+}
+
+bool UiEntry::flag(const QString &key) const { return booleanOf(entry_.value(key)); }
 
 PlistDictionary UiEntry::table(const QString &key) const { return entry_.value(key).toDictionary(); }
 

@@ -28,6 +28,11 @@ public:
     UiEntry() = default;
     UiEntry(PlistDictionary entry, const Bundle *bundle);
 
+    // The Boolean of a definition value, the one reading of every flag and rule table: a
+    // property-list boolean, or a string read the same way ("YES", "true", "1"); anything else
+    // (a number, a dictionary, nothing) is NO.
+    static bool booleanOf(const PlistValue &value);
+
     const PlistDictionary &dictionary() const { return entry_; }
     const Bundle *bundle() const { return bundle_; }
 

@@ -1,6 +1,7 @@
 #include "ZOVAMgr.h"
 
 #include "ComNORVELV3MAVIK2ProductionPress_PluginZOVAUI.h"
+#include "UiEntry.h"
 #include "ZOVASecureTextField.h"
 #include "ZOVAValuePattern.h"
 
@@ -581,7 +582,7 @@ void ZOVAMgr::conditionSetting(const QString &keyword, QStringList &names)
     const PlistDictionary sums = first->getLogicalSumConditionDictionary().value(value).toDictionary();
     for (qsizetype i = 0; i < sums.size(); ++i) {
         const QList<Control *> targets = controlsOf(sums.keyAt(i));
-        const bool vote = sums.valueAt(i).isBoolean() && sums.valueAt(i).boolValue();
+        const bool vote = UiEntry::booleanOf(sums.valueAt(i));
         for (Control *target : targets)
             target->setEnabledPositivelyFrom(vote, keyword);
         if (!targets.isEmpty())
@@ -601,7 +602,7 @@ void ZOVAMgr::conditionSetting(const QString &keyword, QStringList &names)
                 target->setEnabledFrom(sourceEnabled, keyword);
                 if (sourceEnabled)
                     target->setEnabledByDictionary(rule.toDictionary());
-            } else if (rule.isBoolean() && rule.boolValue()) {
+            } else if (UiEntry::booleanOf(rule)) {
                 target->setEnabledFrom(spread || first->isControlEnabled(), keyword);
             } else {
                 target->setEnabledFrom(false, keyword);
@@ -634,7 +635,7 @@ void ZOVAMgr::applyHide(const QString &keyword, QStringList &names)
     for (qsizetype i = 0; i < entry.size(); ++i) {
         const QList<Control *> targets = controlsOf(entry.keyAt(i));
         for (Control *target : targets)
-            target->setControlHidden(entry.valueAt(i).boolValue());
+            target->setControlHidden(UiEntry::booleanOf(entry.valueAt(i)));
         if (!targets.isEmpty())
             appendOnce(names, entry.keyAt(i));
     }

@@ -5,6 +5,7 @@
 #include "TestEnvironment.h"
 
 #include <QAbstractItemModel>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -67,6 +68,22 @@ TEST_F(EditSpotColorPlateTest, OpensOnTheNonEmptyNamesWithOkDisabledUntilAChange
     add("C");
     EXPECT_TRUE(button("okButton")->isEnabled());
     EXPECT_EQ(editor.spotNames(), "A,B,C");
+}
+
+// The operator reads the name entered, in full, under a titled column, and has room to type it.
+TEST_F(EditSpotColorPlateTest, ShowsTheNameInFullUnderTitledColumnsWithARoomyField)
+{
+    open("PANTONE 186 C Red");
+    editor.show();
+    auto *table = child<QTableView>("tableReplace");
+    EXPECT_EQ(table->model()->headerData(0, Qt::Horizontal).toString(), "LABEL_INDEX");
+    EXPECT_FALSE(table->model()->headerData(1, Qt::Horizontal).toString().isEmpty());
+    EXPECT_FALSE(table->verticalHeader()->isVisible());
+    const QString text = table->model()->index(0, 1).data().toString();
+    // The cell draws its swatch first, 22 pixels wide.
+    EXPECT_GE(table->columnWidth(1), 22 + table->fontMetrics().horizontalAdvance(text)) << text.toStdString();
+    EXPECT_GE(child<QLineEdit>("spotColorText")->width(), 180);
+    editor.hide();
 }
 
 TEST_F(EditSpotColorPlateTest, AddingANameAlreadyListedMovesItToTheEnd)

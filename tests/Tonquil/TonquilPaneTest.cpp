@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -329,6 +331,53 @@ INSTANTIATE_TEST_SUITE_P(
         PickerCase{"PlateCancel", "SpTonerPlateReplaceSpotNameBack", [](QDialog *d) { addGold(d, "cancelButton"); },
                    "Silver"}),
     [](const auto &suite) { return std::string(suite.param.name); });
+
+// Six pickers look alike: each is titled with the caption of the option it fills and its side.
+TEST_F(TonquilPaneTest, EachPickerIsTitledWithItsOptionAndSide)
+{
+    const std::vector<std::pair<const char *, QString>> titles{
+        {"SpTonerPatternNameFront", "Special Toner Pattern (Front)"},
+        {"ImpSpTonerPatternNameBack", "Imposition Pattern (Back)"},
+        {"SpTonerCalibrationBack", "Special Toner Calibration (Back)"}};
+    for (const auto &[keyword, expected] : titles) {
+        QString shown;
+        auto driving = std::make_unique<DrivingPresenter>();
+        driving->user = [&shown](QDialog *picker) {
+            shown = picker->windowTitle();
+            in<QPushButton>(picker, "_cansel")->click();
+        };
+        std::shared_ptr<Presenter> scripted = Presenter::install(std::move(driving));
+        NotifyUnit::postNotificationName(NotificationNames::button(QLatin1String(keyword)));
+        Presenter::install(std::move(scripted));
+        EXPECT_EQ(shown, expected) << keyword;
+    }
+}
+
+// The Front and Back pages are taller than a window shows: they scroll to their last control.
+TEST_F(TonquilPaneTest, APageTallerThanThePaneScrollsToItsLastControl)
+{
+    view_->resize(440, 300);
+    view_->show();
+    child<QAbstractButton>("_tabFront")->click();
+    auto *area = child<QScrollArea>("pageFrontScroll");
+    ASSERT_NE(area, nullptr);
+    EXPECT_TRUE(area->isVisible());
+    EXPECT_LE(area->geometry().bottom(), view_->height());
+    EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+
+    // The hidden colour-replacement block below it takes no room; a control hidden by a rule
+    // gives its room back.
+    auto *last = child<ZOVAUI>("zovaOverlayDrawingFront");
+    QWidget *page = child<QWidget>("pageFront");
+    EXPECT_EQ(page->minimumHeight(), last->geometry().bottom() + 1);
+    last->hide();
+    EXPECT_EQ(page->minimumHeight(), child<ZOVAUI>("zovaOverlayTextFront")->geometry().bottom() + 1);
+    last->show();
+    area->ensureWidgetVisible(last);
+    const QRect shown = QRect(last->mapTo(area->viewport(), QPoint(0, 0)), last->size());
+    EXPECT_TRUE(area->viewport()->rect().intersects(shown));
+    view_->hide();
+}
 
 // The road to the job ticket: the pane's values gathered, made canonical, then turned into
 // tags through the sample product's convert table.

@@ -132,7 +132,7 @@ struct GuessCase {
     size_t guessed;
     size_t written;
     int expected;
-    size_t expectedRoom;  // 0: the library is not asked to write
+    size_t expectedRoom;  // the length the library is given to write; 0: it is not asked to
     size_t expectedLength;
 };
 void PrintTo(const GuessCase &c, std::ostream *os) { *os << c.name; }
@@ -157,8 +157,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(GuessCase{"Guess1023Fits", 1023, 1023, 0, 1023, 1023},
                       GuessCase{"Guess1024IsRefused", 1024, 1024, outputTooLong, 0, 0},
                       GuessCase{"Guess5000IsRefused", 5000, 5000, outputTooLong, 0, 0},
-                      GuessCase{"WrittenBeyondTheRoomIsCutAndRefused", 10, 5000, outputTooLong, 1023, 1023},
-                      GuessCase{"WrittenLessThanGuessed", 100, 7, 0, 1023, 7}),
+                      // The library is given the guessed length, not the room of the buffer.
+                      GuessCase{"WrittenBeyondTheGuessIsCutAndRefused", 10, 11, outputTooLong, 10, 10},
+                      GuessCase{"WrittenBeyondTheRoomIsCutAndRefused", 10, 5000, outputTooLong, 10, 10},
+                      GuessCase{"WrittenLessThanGuessed", 100, 7, 0, 100, 7}),
     [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(RecordingLibraryTest, LibraryErrorsArePassedOnAndLogged)

@@ -187,9 +187,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EncodingCase{"Utf8", "*LanguageEncoding: UTF-8\n", "Farbe \xc3\xa9", "Farbe \u00e9", "\xc3\xa9", "\u00e9"},
         EncodingCase{"Utf8Invalid", "*LanguageEncoding: UTF-8\n", "Farbe \xe9", nullptr, "\xe9", nullptr},
-        // ISO 8859-1: 0xE9 is é; 0x8E is a control character there, not a Mac Roman letter.
-        EncodingCase{"IsoLatin1", "*LanguageEncoding: ISOLatin1\n", "Caf\xe9 \x8e", "Caf\u00e9 \u008e", "\xe9",
-                     "\u00e9"},
+        // Files declaring ISOLatin1 were written in Mac Roman: 0x8E is é, 0xE9 is È, in labels
+        // (which libcups has read as ISO 8859-1) and plain values alike.
+        EncodingCase{"IsoLatin1IsMacRoman", "*LanguageEncoding: ISOLatin1\n", "Caf\x8e \xe9 \xa5", "Caf\u00e9 \u00c8 \u2022",
+                     "\x8e", "\u00e9"},
         EncodingCase{"NoEncodingLineIsLatin1", "", "Caf\xe9", "Caf\u00e9", "\xe9", "\u00e9"},
         EncodingCase{"MacStandard", "*LanguageEncoding: MacStandard\n", "Caf\x8e", "Caf\u00e9", "\x8e", "\u00e9"},
         EncodingCase{"WindowsAnsi", "*LanguageEncoding: WindowsANSI\n", "\x80 5", "\u20ac 5", "\x80", "\u20ac"},

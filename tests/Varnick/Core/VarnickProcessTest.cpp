@@ -49,6 +49,8 @@ protected:
     }
 
     static QString program() { return QStringLiteral(VARNICK_PROGRAM); }
+    // Set by a test that measures the instance's memory, before it starts the instance.
+    bool measuresMemory = false;
     QString socketPath() const { return scratch.path() + "/channel/com.norvel.varnick.socket"; }
 
     enum class Display { Offscreen, None };
@@ -70,6 +72,12 @@ protected:
         environment.insert("VARNICK_SERVER_HTTP_PORT", QString::number(server ? server->port() : 0));
         environment.remove("http_proxy");
         environment.remove("HTTP_PROXY");
+        // Under AddressSanitizer freed memory is held back in quarantine, which a test of the
+        // instance's memory would read as growth.
+        if (measuresMemory) {
+            const QString options = environment.value("ASAN_OPTIONS");
+            environment.insert("ASAN_OPTIONS", options + (options.isEmpty() ? "" : ":") + "quarantine_size_mb=0");
+        }
         process->setProcessEnvironment(environment);
         // The console lines go to the error stream.
         process->setProcessChannelMode(QProcess::MergedChannels);
@@ -249,6 +257,7 @@ TEST_F(VarnickProcess, HostileFramesAreRefusedAndTheInstanceServesOn)
 // instance's memory grows by far less than those 240 MB, and a later start is still served.
 TEST_F(VarnickProcess, AFloodOfUnfinishedFramesStaysWithinTheMemoryBound)
 {
+    measuresMemory = true;
     QProcess &instance = startInstance();
     const qint64 peakBefore = peakMemoryKb(instance);
     ASSERT_GT(peakBefore, 0);

@@ -464,6 +464,49 @@ TEST_F(RuleEngineTest, DisabledGlossEmphasisLeavesTheFrontColourChoosable)
     }
 }
 
+// Every rule table reads a Boolean the same way: a property-list boolean, or a string read as
+// one; a number is not a Boolean.
+TEST_F(RuleEngineTest, EveryRuleTableReadsABooleanTheSameWay)
+{
+    const auto popup = [this](const char *keyword, std::initializer_list<const char *> values, PlistDictionary extra = {}) {
+        PlistArray choices;
+        for (const char *v : values)
+            choices.push_back(PlistDictionary{{"choice", v}, {"text", v}});
+        PlistDictionary entry{{"mainKeyword", keyword}, {"control_type", "PopupButton"}, {"choices", choices}};
+        entry.merge(extra);
+        auto c = std::make_unique<ZOVAUI>();
+        c->setControlDictionary(entry, &bundle);
+        c->updateControl();
+        c->setStringValue(*values.begin());
+        return c;
+    };
+    const std::vector<std::pair<PlistValue, bool>> readings{
+        {true, true}, {"YES", true}, {"true", true}, {"1", true}, {false, false}, {"NO", false}, {"", false}, {1, false}};
+    for (const auto &[reading, on] : readings) {
+        const std::string label = reading.description().toStdString();
+        auto source = popup("Source", {"On"},
+                            {{"condition", PlistDictionary{{"On", PlistDictionary{{"Enabled", reading},
+                                                                                  {"Items", PlistDictionary{{"a", true}, {"b", reading}}}}}}},
+                             {"logical_sum_condition", PlistDictionary{{"On", PlistDictionary{{"Voted", reading}}}}},
+                             {"hide", PlistDictionary{{"On", PlistDictionary{{"Hidden", reading}}}}}});
+        auto enabledTarget = popup("Enabled", {"x"});
+        auto itemsTarget = popup("Items", {"a", "b"});
+        auto votedTarget = popup("Voted", {"x"});
+        auto hiddenTarget = popup("Hidden", {"x"});
+        ZOVAMgr rules;
+        for (ZOVAUI *c : {source.get(), enabledTarget.get(), itemsTarget.get(), votedTarget.get(), hiddenTarget.get()})
+            rules.addControl(c);
+
+        NotifyUnit::postNotificationName("Source");
+
+        EXPECT_EQ(enabledTarget->isControlEnabled(), on) << "condition " << label;
+        const auto *items = qobject_cast<QStandardItemModel *>(itemsTarget->popUpButton()->model());
+        EXPECT_EQ(items->item(1)->isEnabled(), on) << "condition item " << label;
+        EXPECT_EQ(votedTarget->isControlEnabled(), on) << "logical sum " << label;
+        EXPECT_EQ(hiddenTarget->isControlHidden(), on) << "hide " << label;
+    }
+}
+
 // --- cyclic tables ------------------------------------------------------------------------------
 
 TEST_F(RuleEngineTest, CyclicCooperationEndsWithTheValueTheCycleLeft)

@@ -1,8 +1,11 @@
 // A pane plug-in for the pane manager's tests. What it does is read from its bundle's
 // information property list ("TestPaneBehaviour"), so that one library serves as a good pane,
 // a refusing one and failing ones: "refuse" answers NO to initializePanel, "throwInView" fails
-// in panelView, "throwInWillShow" fails in willShow and writeAutomaticPapaerTraySelection. The
-// view records what the host did, in dynamic properties the tests read.
+// in panelView, "throwInWillShow" fails in willShow and writeAutomaticPapaerTraySelection;
+// "throwOddInInit", "throwOddInWillShow" and "throwOddInControls" throw something that is not a
+// std::exception from initializePanel, willShow and getListZOVAUI. Built with TEST_PANE_FACTORY_THROWS, the library's root
+// object fails in its constructor. The view records what the host did, in dynamic properties
+// the tests read.
 #include "Bundle.h"
 #include "PanePlugInCallbackProtocol.h"
 #include "PanePlugInInterface.h"
@@ -26,6 +29,8 @@ public:
         bundle_ = bundle;
         callback_ = callback;
         behaviour_ = bundle->objectForInfoDictionaryKey(QStringLiteral("TestPaneBehaviour")).toString();
+        if (behaviour_ == QLatin1String("throwOddInInit"))
+            throw 42;
         return behaviour_ != QLatin1String("refuse");
     }
     QWidget *panelView() override
@@ -47,7 +52,16 @@ public:
     {
         if (behaviour_ == QLatin1String("throwInWillShow"))
             throw std::runtime_error("cannot show");
+        if (behaviour_ == QLatin1String("throwOddInWillShow"))
+            throw 7;
         bump("willShowCalls");
+    }
+    std::optional<QList<ComNORVELV3MAVIK2ProductionPress_PluginZOVAUI *>> getListZOVAUI() override
+    {
+        if (behaviour_ == QLatin1String("throwOddInControls"))
+            throw QStringLiteral("no controls");
+        bump("controlListCalls");
+        return std::nullopt;
     }
     void writeAutomaticPapaerTraySelection() override
     {
@@ -86,6 +100,9 @@ class TestPaneFactory : public QObject, public PanePlugInFactory {
     Q_PLUGIN_METADATA(IID PanePlugInFactory_iid)
     Q_INTERFACES(PanePlugInFactory)
 public:
+#ifdef TEST_PANE_FACTORY_THROWS
+    TestPaneFactory() { throw std::string("no factory"); }
+#endif
     std::unique_ptr<PanePlugInInterface> createPaneController(const QString &roleName) override
     {
         return std::make_unique<TestPane>(roleName);
