@@ -4,6 +4,8 @@
 #include "AppPreference.h"
 #include "PrintOptionConverter.h"
 #include "JobNameWinController.h"
+#include "MeasurementUnitConverter.h"
+#include "PreferenceWinController.h"
 #include "ProgressWinController.h"
 #include "SaveFavoriteWindowController.h"
 #include "SaveFileTask.h"
@@ -11,6 +13,7 @@
 #include "SimpleProgressWinController.h"
 
 #include "Bundle.h"
+#include "UserDefaults.h"
 
 ApplicationCollaborators::ApplicationCollaborators(AppPreference &preferences)
     : preferences_(preferences)
@@ -22,7 +25,12 @@ ApplicationCollaborators::ApplicationCollaborators(AppPreference &preferences)
     , waitWindow_(std::make_shared<SimpleProgressWinController>())
     , jobNameSheet_(std::make_shared<JobNameWinController>())
     , saveFavoriteSheet_(std::make_shared<SaveFavoriteWindowController>())
+    // Absent while its table cannot be read: the preferences window then lists no units.
+    , unitConverter_(MeasurementUnitConverter::make(Bundle::mainBundle(), UserDefaults::sharedStandard()))
+    , preferenceWindow_(std::make_shared<PreferenceWinController>(Bundle::mainBundle(), preferences, [] {}))
 {
+    MeasurementUnitConverter::install(unitConverter_);
+    PreferenceWinController::install(preferenceWindow_);
     JobNameWinController::install(jobNameSheet_);
     SaveFavoriteWindowController::install(saveFavoriteSheet_);
     PrintOptionConverter::install(converter_);
@@ -42,6 +50,8 @@ ApplicationCollaborators::~ApplicationCollaborators()
     ProgressWinController::install(nullptr);
     queue_.reset();
     SimpleProgressWinController::install(nullptr);
+    PreferenceWinController::install(nullptr);
+    MeasurementUnitConverter::install(nullptr);
     SaveFavoriteWindowController::install(nullptr);
     JobNameWinController::install(nullptr);
     AppFileType::install(nullptr);
