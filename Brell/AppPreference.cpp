@@ -523,6 +523,24 @@ Result<void> AppPreference::saveDestinationInfoList(const DestinationInfoList &l
     return written ? outcome : written;
 }
 
+Result<void> AppPreference::forgetPasswordsOfDestinations(const DestinationInfoList &gone, const DestinationInfoList &kept)
+{
+    const auto isKept = [&kept](const DestinationInfo &info) {
+        return std::any_of(kept.begin(), kept.end(), [&info](const DestinationInfoPtr &other) {
+            return other && other->nbpZone() == info.nbpZone() && other->httpDestinationName() == info.httpDestinationName();
+        });
+    };
+    Result<void> outcome;
+    for (const DestinationInfoPtr &info : gone) {
+        if (!info || isKept(*info))
+            continue;
+        const Result<void> removed = store_->removePassword(info->nbpZone(), info->httpDestinationName());
+        if (!removed && outcome)
+            outcome = removed;
+    }
+    return outcome;
+}
+
 DestinationInfoList AppPreference::destinationInfoListForKey(const QString &key) const
 {
     DestinationInfoList list;

@@ -134,6 +134,10 @@ public:
     Result<void> saveDestinationInfoList(const DestinationInfoList &list, const QString &key);
     // The records of the list stored under the key; empty when there is none.
     DestinationInfoList destinationInfoListForKey(const QString &key) const;
+    // Forgets the passwords kept under the (server address, setting name) pairs of destinations
+    // gone from a list (deleted, or as they were before an edit), except a pair that a destination
+    // kept in the list still uses.
+    Result<void> forgetPasswordsOfDestinations(const DestinationInfoList &gone, const DestinationInfoList &kept);
 
     // The image resource "Classic".
     QIcon clasicIcon() const;

@@ -40,6 +40,12 @@ void FieldFormatter::setObjectValue(QLineEdit *field, const QString &value)
     formatter->settingObjectValue_ = false;
 }
 
+bool FieldFormatter::endEditing(QLineEdit *field)
+{
+    FieldFormatter *formatter = formatterOf(field);
+    return !formatter || formatter->controlTextShouldEndEditing();
+}
+
 QValidator::State FieldFormatter::validate(QString &input, int &) const
 {
     return isPartialStringValid(input) ? Acceptable : Invalid;

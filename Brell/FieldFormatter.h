@@ -22,6 +22,9 @@ public:
     static QString objectValue(const QLineEdit *field);
     // Shows the value in the field as its formatter shows it (escaping formatters unescape it).
     static void setObjectValue(QLineEdit *field, const QString &value);
+    // Whether the field's editing may end now, as when the focus leaves it (a window's OK asks
+    // the field being edited); a refusing formatter says why. True without a formatter.
+    static bool endEditing(QLineEdit *field);
 
     QLineEdit *field() const { return field_; }
     // The live rule, made on the whole text an edit would leave.

@@ -41,10 +41,14 @@ ProcessObjects::ProcessObjects(Options options)
     registerObject(AppPreference::makeStandard(), &AppPreference::install, preferences_);
     registerObject(std::make_shared<PrintOrderWinController>(options.printOrderVariant),
                    &PrintOrderWinController::install, printOrder_);
+    registerObject(std::make_shared<HttpAuthWinController>(), &HttpAuthWinController::install, httpAuth_);
+    registerObject(std::make_shared<ChooserSheetConroller>(), &ChooserSheetConroller::install, chooser_);
 }
 
 ProcessObjects::~ProcessObjects()
 {
+    unregisterObject(&ChooserSheetConroller::install, chooser_);
+    unregisterObject(&HttpAuthWinController::install, httpAuth_);
     unregisterObject(&PrintOrderWinController::install, printOrder_);
     unregisterObject(&AppPreference::install, preferences_);
     unregisterObject(&CredentialStore::install, credentialStore_);

@@ -2,6 +2,9 @@
 
 #include "PrintOrderWinController.h"
 
+#include "ChooserSheetConroller.h"
+#include "HttpAuthWinController.h"
+
 #include <memory>
 
 class AppPreference;
@@ -21,8 +24,8 @@ class UserDefaults;
 //
 // Made: the main bundle (the running program's; it stays registered to the end of the process,
 // since objects hold it by reference), the standard user defaults, the system information, the
-// given presenter, the credential store, the preferences and the print-order window controller
-// (of the given variant).
+// given presenter, the credential store, the preferences, the print-order window controller
+// (of the given variant), the HTTP destination dialog and the destination chooser.
 class ProcessObjects {
 public:
     struct Options {
@@ -39,6 +42,8 @@ public:
 
     AppPreference &preferences() const { return *preferences_.object; }
     PrintOrderWinController &printOrder() const { return *printOrder_.object; }
+    HttpAuthWinController &httpDestinationDialog() const { return *httpAuth_.object; }
+    ChooserSheetConroller &chooser() const { return *chooser_.object; }
 
 private:
     // What this object registered, and what it replaced.
@@ -54,4 +59,6 @@ private:
     Registered<CredentialStore> credentialStore_;
     Registered<AppPreference> preferences_;
     Registered<PrintOrderWinController> printOrder_;
+    Registered<HttpAuthWinController> httpAuth_;
+    Registered<ChooserSheetConroller> chooser_;
 };

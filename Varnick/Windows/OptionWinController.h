@@ -61,7 +61,8 @@ public:
     void clickedIsSameSettingForNext();
     void clickedUseServerSetting();
     void ckickedIsSaveToFile();
-    // With the Alt modifier (the save-favorite road); the plain click's chooser is not built yet.
+    // The plain click opens the destination chooser, which ends in _buildPrinterPupup; with the
+    // Alt modifier, the save-favorite sheet.
     void clickedDistinationSetting(Qt::KeyboardModifiers modifiers);
     void selectPrinterPopup();
     void selectProfilePopup();
@@ -122,6 +123,7 @@ private:
 
     // The popups (OptionWinControllerPopups.cpp).
     void _buildPrinterPupup();
+    void _destinationChooserDidEnd();
     void _restoreDestinationInfoToUi();
     DestinationInfoPtr _loadDestination() const;
     DestinationInfoPtr _loadPrinterList() const;

@@ -6,6 +6,7 @@
 
 #include "AlertUtil.h"
 #include "AppPreference.h"
+#include "ChooserSheetConroller.h"
 #include "Console.h"
 #include "DecimalNumber.h"
 #include "Failure.h"
@@ -119,10 +120,19 @@ void OptionWinController::selectPrinterPopup()
     _ui->_distinationPopup->setToolTip(destination->objectNameForDisplay());
 }
 
+// The popup is built anew, and Print follows the dialog's rule at once: otherwise the document
+// shown could not be printed until it is shown again.
+void OptionWinController::_destinationChooserDidEnd()
+{
+    _buildPrinterPupup();
+    if (_ui->_distinationPopup->count() > 0)
+        _ui->_printButton->setEnabled(!_ui->_fileName->text().isEmpty());
+}
+
 void OptionWinController::clickedDistinationSetting(Qt::KeyboardModifiers modifiers)
 {
     if (!(modifiers & Qt::AltModifier)) {
-        Console::line(QStringLiteral("### the destination chooser is not available in this build"));
+        ChooserSheetConroller::sharedInstance().showSheet(_window.get(), [this] { _destinationChooserDidEnd(); });
         return;
     }
     _ui->_favoritePopup->show();

@@ -135,6 +135,18 @@ TEST(PrintServerJob, PrinterNamesWithEscapedCharactersArriveUnchanged)
     EXPECT_EQ(fileBytes(simulator.server.finishedJobPath(session, QStringLiteral("printer"))), name.toUtf8());
 }
 
+// A destination keeps a listed printer's name without its five-character product code.
+TEST(PrintServerJob, ListedPrinterIsKnownAlsoWithoutItsProductCode)
+{
+    Simulator simulator({QStringLiteral("--printers"), QStringLiteral("PX100-Press1/PX20")});
+    ASSERT_TRUE(simulator.started);
+    const std::pair<const char *, int> cases[] = {
+        {"PX100-Press1", 0}, {"-Press1", 0}, {"Press1", 3}, {"X100-Press1", 3}, {"", 3}, {"PX20", 0}};
+    for (const auto &[printer, expected] : cases)
+        EXPECT_EQ(result(simulator.send(Cmd::isStartCommand(QString::fromLatin1(printer)))), expected) << printer;
+    EXPECT_GT(simulator.startJob(QStringLiteral("-Press1")), 0);
+}
+
 TEST(PrintServerJob, CancelDropsTheSession)
 {
     Simulator simulator;

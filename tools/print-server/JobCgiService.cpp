@@ -116,9 +116,14 @@ bool JobCgiService::serves(const std::string &target) const
     return target.substr(0, target.find('?')) == "/cgi-bin/varnick.exe";
 }
 
+// A destination keeps the printer's name without its five-character product code, and sends
+// that name: both forms are the listed printer.
 bool JobCgiService::isKnownPrinter(const std::string &printer) const
 {
-    return std::find(printers_.begin(), printers_.end(), printer) != printers_.end();
+    constexpr size_t productCodeLength = 5;
+    return std::any_of(printers_.begin(), printers_.end(), [&printer](const std::string &listed) {
+        return listed == printer || (listed.size() > productCodeLength && listed.substr(productCodeLength) == printer);
+    });
 }
 
 int JobCgiService::refusalOf(const HttpRequestHead &head)
