@@ -287,6 +287,10 @@ INSTANTIATE_TEST_SUITE_P(
         // A reply cut short because the tool ended is no success.
         FailureCase{"ToolEndsInItsHeaderReply", {AppleTalkNetwork::reply("header", 0, "O", "exit")}, 10, "AppleTalk Error",
                     "msgAppleTalkSessionLost", "connect\nheader\n"},
+        // The next chunk goes to a tool that has gone: the write fails, and no SIGPIPE ends this
+        // process.
+        FailureCase{"ToolExitsAfterAChunk", {AppleTalkNetwork::reply("rawdata", 1, "OK\n", "exit")}, 8192, "AppleTalk Error",
+                    "msgAppleTalkSessionLost", "connect\nheader\noption 30\nrawtag 8192\nrawdata 4096\n"},
         FailureCase{"ToolEndsInsteadOfClosing", {AppleTalkNetwork::reply("close", 0, "", "exit")}, 10, "AppleTalk Error",
                     "msgAppleTalkSessionLost", "connect\nheader\noption 30\nrawtag 10\nrawdata 10\nlasttag\nclose\n"},
         FailureCase{"CloseRefused", {AppleTalkNetwork::reply("close", 1, "ERR")}, 10, "AppleTalk Error", "msgPrinterRefusedClose",
@@ -423,6 +427,29 @@ TEST_F(PapSendQueue, QueuedDocumentsGoOneSessionEach)
     EXPECT_TRUE(TestEnvironment::presenter().alerts().empty());
     ASSERT_EQ(network.sessionCount(), 2);
     EXPECT_EQ(network.sessionFile(2, QStringLiteral("document")), QByteArray("0123456789"));
+}
+
+// What the application does when it quits in the middle of a job: the queue goes before the
+// application object. A tool that stops answering does not hold that up.
+TEST_F(PapSend, QuittingWhileTheToolHangsEndsAtOnce)
+{
+    AppleTalkNetwork network(networkWith(pressPrinterWith(
+        QStringLiteral("replies"), PlistArray{AppleTalkNetwork::reply("rawdata", 2, "", "hang")})));
+    writeDocument(documentBytes(1 << 20));
+    const DestinationInfo destination = pressDestination();
+    auto queue = std::make_unique<ProgressWinController>();
+    queue->setTaskClass(ProgressWinController::TaskKind::SendByHttp, {SendFileTask::factory(noDelays), {}});
+    queue->addJobInfo(documentPath, &destination, twoOptions(), false, false);
+    queue->startJobs(nullptr, {});
+    ASSERT_TRUE(waitForCommand(network, "rawdata 4096\nrawdata 4096\n"));
+
+    QElapsedTimer clock;
+    clock.start();
+    queue.reset();
+    EXPECT_LT(clock.elapsed(), 2000);
+    const pid_t pid = network.sessionFile(1, QStringLiteral("pid")).trimmed().toInt();
+    ASSERT_GT(pid, 0);
+    EXPECT_NE(::kill(pid, 0), 0);
 }
 
 // Each refused attempt is followed by a new status check; after 200 the job fails and the job
