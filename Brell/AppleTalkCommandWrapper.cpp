@@ -40,34 +40,36 @@ AppleTalkCommandWrapper AppleTalkCommandWrapper::forApplication()
 std::optional<QByteArray> AppleTalkCommandWrapper::run(const QString &program, const QStringList &arguments,
                                                        HttpTransferAbort *abort) const
 {
-    const ToolProcess::Deadline deadline = ToolProcess::Clock::now() + limits_.run;
-    int status = -1;
     QByteArray output;
     Result<std::unique_ptr<ToolProcess>> started = ToolProcess::start(program, arguments, ToolProcess::Input::Null);
-    if (!started) {
+    if (!started)
         Console::line(QStringLiteral("##### Exception: ") + started.error());
-    } else {
-        ToolProcess &process = *started.value();
-        const ToolProcess::Outcome read = process.readToEnd(&output, limits_.output, deadline, abort);
-        std::optional<int> exited;
-        if (read == ToolProcess::Outcome::Ended)
-            exited = process.waitForExit(deadline, abort);
-        const bool aborted = abort && abort->isRaised();
-        if (read == ToolProcess::Outcome::TooLarge)
-            Console::line(QStringLiteral("##### %1 wrote more than %2 bytes").arg(program).arg(limits_.output));
-        else if (read == ToolProcess::Outcome::Failed)
-            Console::line(QStringLiteral("##### the output of %1 could not be read").arg(program));
-        else if (!exited && !aborted)
-            Console::line(QStringLiteral("##### %1 did not end within %2 ms").arg(program).arg(limits_.run.count()));
-        // A tool still running after its time is killed; the run has failed.
-        process.kill();
-        status = exited.value_or(-1);
-    }
-    if (status != 0) {
+    const int status = started ? collect(*started.value(), program, abort, &output) : -1;
+    if (status == 0)
+        return output;
+    // A run ended on purpose (a cancel, quitting) is no failure to report.
+    if (!(abort && abort->isRaised()))
         Console::line(QStringLiteral("##### Error=%1 from %2").arg(status).arg(program));
-        return std::nullopt;
-    }
-    return output;
+    return std::nullopt;
+}
+
+int AppleTalkCommandWrapper::collect(ToolProcess &process, const QString &program, HttpTransferAbort *abort,
+                                     QByteArray *output) const
+{
+    const ToolProcess::Deadline deadline = ToolProcess::Clock::now() + limits_.run;
+    const ToolProcess::Outcome read = process.readToEnd(output, limits_.output, deadline, abort);
+    std::optional<int> exited;
+    if (read == ToolProcess::Outcome::Ended)
+        exited = process.waitForExit(deadline, abort);
+    if (read == ToolProcess::Outcome::TooLarge)
+        Console::line(QStringLiteral("##### %1 wrote more than %2 bytes").arg(program).arg(limits_.output));
+    else if (read == ToolProcess::Outcome::Failed)
+        Console::line(QStringLiteral("##### the output of %1 could not be read").arg(program));
+    else if (!exited && !(abort && abort->isRaised()))
+        Console::line(QStringLiteral("##### %1 did not end within %2 ms").arg(program).arg(limits_.run.count()));
+    // A tool still running (past its time, or with too much to say) is killed: the run has failed.
+    process.kill();
+    return exited.value_or(-1);
 }
 
 std::optional<QString> AppleTalkCommandWrapper::executeCommand(const QString &program, const QStringList &arguments,
@@ -121,7 +123,8 @@ QStringList AppleTalkCommandWrapper::zoneList() const
         return {QStringLiteral("*")};
     QStringList zones = output->split(QLatin1Char('\n'));
     // The output ends with a line end: the empty line after it is no zone.
-    zones.removeLast();
+    if (zones.last().isEmpty())
+        zones.removeLast();
     return zones;
 }
 

@@ -10,6 +10,7 @@
 
 class DestinationInfo;
 class HttpTransferAbort;
+class ToolProcess;
 
 // Runs the AppleTalk command tool (or the system's zone lister) once and answers its output:
 // name lookup, the local zone, the zone list, a printer's device type and its status. The
@@ -68,6 +69,8 @@ public:
 
 private:
     std::optional<QByteArray> run(const QString &program, const QStringList &arguments, HttpTransferAbort *abort) const;
+    // The tool's output until it ends, within the limits; its exit status, -1 when it failed.
+    int collect(ToolProcess &process, const QString &program, HttpTransferAbort *abort, QByteArray *output) const;
 
     QString toolPath_;
     QString zoneListPath_;

@@ -182,6 +182,11 @@ TEST(AppleTalkCommandWrapper, TheZoneListLeavesOutTheEmptyLastLine)
 {
     AppleTalkNetwork network(threePrinters());
     EXPECT_EQ(standIn().zoneList(), QStringList({pressRoom, QStringLiteral("Office")}));
+    {
+        // The last zone of an output without a final line end is a zone all the same.
+        AppleTalkNetwork unended(withRun(threePrinters(), QStringLiteral("zones"), {{QStringLiteral("output"), QStringLiteral("East\nWest")}}));
+        EXPECT_EQ(standIn().zoneList(), QStringList({QStringLiteral("East"), QStringLiteral("West")}));
+    }
     AppleTalkNetwork failing(withRun(threePrinters(), QStringLiteral("zones"), {{QStringLiteral("exitStatus"), 1}}));
     EXPECT_EQ(standIn().zoneList(), QStringList{QStringLiteral("*")});
 }
