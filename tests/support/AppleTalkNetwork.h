@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
 class AppleTalkNetwork {
 public:
     static constexpr const char *variable = "VARNICK_APPLETALK_NETWORK";
@@ -46,9 +48,9 @@ public:
     explicit AppleTalkNetwork(PlistDictionary network)
     {
         path_ = folder_.filePath(QStringLiteral("network.plist"));
-        const bool written = bool(PropertyList::writeFile(path_, PlistValue(std::move(network))));
-        Q_ASSERT(written);
-        (void)written;
+        const Result<void> written = PropertyList::writeFile(path_, PlistValue(std::move(network)));
+        if (!written)
+            ADD_FAILURE() << "the network file cannot be written: " << written.error().toStdString();
         qputenv(variable, QFile::encodeName(path_));
     }
     ~AppleTalkNetwork() { qunsetenv(variable); }
