@@ -9,6 +9,7 @@
 #include "ProgressWinController.h"
 #include "SaveFavoriteWindowController.h"
 #include "SaveFileTask.h"
+#include "SendFileTask.h"
 #include "SendFileTaskByHttp.h"
 #include "SimpleProgressWinController.h"
 
@@ -42,6 +43,8 @@ ApplicationCollaborators::ApplicationCollaborators(AppPreference &preferences)
     queue_->setTaskClass(
         ProgressWinController::TaskKind::SaveFile,
         {SaveFileTask::factory(), [](const QString &srcFilePath) { return SaveFileTask::chooseSaveFile(srcFilePath); }});
+    // Destinations that are not HTTP destinations (this product makes none) go over AppleTalk.
+    queue_->setTaskClass(ProgressWinController::TaskKind::SendByPap, {SendFileTask::factory(), {}});
 }
 
 ApplicationCollaborators::~ApplicationCollaborators()
