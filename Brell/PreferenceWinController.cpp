@@ -145,6 +145,9 @@ void PreferenceWinController::setUpDestinationTable()
         tableModel_->setHeaderData(column, Qt::Horizontal, headers[column], columnIdentifierRole);
     }
     _destinationTableView->setModel(tableModel_);
+    // The protocol column shows only its icon: the name takes the room.
+    _destinationTableView->horizontalHeader()->setStretchLastSection(false);
+    _destinationTableView->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     QHeaderView *rows = _destinationTableView->verticalHeader();
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setDefaultSectionSize(rows->defaultSectionSize() * 2);
@@ -195,12 +198,7 @@ void PreferenceWinController::addDestination()
 
 void PreferenceWinController::_selectTab(const QString &identifier)
 {
-    for (int index = 0; index < _tabView->count(); ++index) {
-        if (_tabView->widget(index)->objectName() == identifier)
-            _tabView->setCurrentIndex(index);
-    }
-    for (QAction *item : ui_->ToolbarForTabView->actions())
-        item->setChecked(item->objectName() == identifier);
+    selectTabOfToolbarItem(_tabView, ui_->ToolbarForTabView, identifier);
 }
 
 QString PreferenceWinController::objectValueForTableColumn(const QString &column, int row) const

@@ -1,5 +1,6 @@
 #include "ApplicationCollaborators.h"
 
+#include "AddDestinationController.h"
 #include "AppFileType.h"
 #include "AppPreference.h"
 #include "PrintOptionConverter.h"
@@ -28,8 +29,16 @@ ApplicationCollaborators::ApplicationCollaborators(AppPreference &preferences)
     , saveFavoriteSheet_(std::make_shared<SaveFavoriteWindowController>())
     // Absent while its table cannot be read: the preferences window then lists no units.
     , unitConverter_(MeasurementUnitConverter::make(Bundle::mainBundle(), UserDefaults::sharedStandard()))
-    , preferenceWindow_(std::make_shared<PreferenceWinController>(Bundle::mainBundle(), preferences, [] {}))
+    , preferenceWindow_(std::make_shared<PreferenceWinController>(Bundle::mainBundle(), preferences, [] {
+        if (AddDestinationController *window = AddDestinationController::sharedInstance())
+            window->showWindow();
+    }))
+    , addDestinationWindow_(std::make_shared<AddDestinationController>(
+          Bundle::mainBundle(), preferences, *preferenceWindow_,
+          AddDestinationController::Services{&ServiceBrowser::makeSystemBrowser,
+                                             AppleTalkCommandWrapper::forApplication()}))
 {
+    AddDestinationController::install(addDestinationWindow_);
     MeasurementUnitConverter::install(unitConverter_);
     PreferenceWinController::install(preferenceWindow_);
     JobNameWinController::install(jobNameSheet_);
@@ -53,6 +62,7 @@ ApplicationCollaborators::~ApplicationCollaborators()
     ProgressWinController::install(nullptr);
     queue_.reset();
     SimpleProgressWinController::install(nullptr);
+    AddDestinationController::install(nullptr);
     PreferenceWinController::install(nullptr);
     MeasurementUnitConverter::install(nullptr);
     SaveFavoriteWindowController::install(nullptr);
