@@ -40,6 +40,7 @@ protected:
     {
         qunsetenv("http_proxy");
         qunsetenv("HTTP_PROXY");
+        previousMainBundle = Bundle::mainBundle().bundlePath();
         Bundle::setMainBundle(QStringLiteral(VARNICK_SAMPLE_BUNDLE));
         defaults = std::make_shared<UserDefaults>(QStringLiteral("com.norvel.varnick"), defaultsFolder.path());
         previousDefaults = UserDefaults::setStandard(defaults);
@@ -65,6 +66,7 @@ protected:
         UserDefaults::setStandard(previousDefaults);
         qunsetenv(VarnickHttpCmdExtensionMethods::serverPortVariable);
         KWHTTPRequest::setTimeLimits({});
+        Bundle::setMainBundle(previousMainBundle);
     }
 
     // The simulator with these arguments, on a loopback address of its own.
@@ -134,6 +136,7 @@ protected:
         return names;
     }
 
+    QString previousMainBundle;
     QTemporaryDir defaultsFolder;
     std::shared_ptr<UserDefaults> defaults;
     std::shared_ptr<MemoryCredentialStore> store = std::make_shared<MemoryCredentialStore>();
