@@ -6,10 +6,13 @@
 #include "VarnickApplication.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -75,3 +78,21 @@ TEST(VarnickResources, DesktopEntryOpensDocumentsWithTheProgram)
 }
 
 } // namespace
+
+// A key written twice in a strings table silently loses one of its texts.
+TEST(VarnickResources, NoStringsTableHoldsAKeyTwice)
+{
+    const QStringList tables = QDir(bundlePath() + "/Contents/Resources/en.lproj").entryList({"*.strings"}, QDir::Files);
+    ASSERT_FALSE(tables.isEmpty());
+    const QRegularExpression key(QStringLiteral("<key>(.*?)</key>"));
+    for (const QString &table : tables) {
+        QFile file(bundlePath() + "/Contents/Resources/en.lproj/" + table);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << table.toStdString();
+        QSet<QString> seen;
+        const QString text = QString::fromUtf8(file.readAll());
+        for (const QRegularExpressionMatch &match : key.globalMatch(text)) {
+            EXPECT_FALSE(seen.contains(match.captured(1))) << table.toStdString() << ": " << match.captured(1).toStdString();
+            seen.insert(match.captured(1));
+        }
+    }
+}

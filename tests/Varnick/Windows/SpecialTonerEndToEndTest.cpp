@@ -144,11 +144,14 @@ protected:
         return texts;
     }
     QTreeView *outline() { return control<QTreeView>("_outlineView"); }
-    // The pane's own page container, found from one of its pages.
+    // The pane's own page container, found from one of its pages (which may sit in a scroll area).
     QTabWidget *paneTabs()
     {
-        QWidget *page = control<QWidget>("pageFront");
-        return page ? qobject_cast<QTabWidget *>(page->parentWidget()->parentWidget()) : nullptr;
+        for (QWidget *up = control<QWidget>("pageFront"); up; up = up->parentWidget()) {
+            if (auto *tabs = qobject_cast<QTabWidget *>(up))
+                return tabs;
+        }
+        return nullptr;
     }
     void chooseStyle(int index)
     {
@@ -185,7 +188,8 @@ TEST_F(TabTreeProductRun, TheTreeListsThePaneAndItsPagesAndPrintSendsItsValues)
     const QModelIndex back = outline()->model()->index(2, 0, pane);
     QTest::mouseClick(outline()->viewport(), Qt::LeftButton, {}, outline()->visualRect(back).center());
     ASSERT_TRUE(paneTabs());
-    EXPECT_EQ(paneTabs()->currentWidget()->objectName(), "pageBack");
+    QWidget *shown = paneTabs()->currentWidget();
+    EXPECT_TRUE(shown == control<QWidget>("pageBack") || shown->isAncestorOf(control<QWidget>("pageBack")));
 
     chooseStyle(0);
     EXPECT_TRUE(outline()->isHidden());
