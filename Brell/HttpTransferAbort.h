@@ -7,7 +7,8 @@
 // while it waits for the network: `interrupt` ends the transfers in progress, and those begun
 // afterwards, until the transfer's own thread calls `clearInterrupt`; `close` ends every
 // transfer, now and later, for good. A transfer ended this way answers nothing and sets no
-// time-out flag (see KWHTTPRequest::wasAborted).
+// time-out flag (see KWHTTPRequest::wasAborted). The waits for a command-line tool's pipes
+// (ToolProcess) are ended the same way.
 //
 // Thread-safe. The transfers' thread keeps the object alive while it uses it.
 class HttpTransferAbort {

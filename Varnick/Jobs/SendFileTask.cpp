@@ -87,8 +87,9 @@ void SendFileTask::doCancel()
     // The interrupt that preceded this cancel has ended its wait; the cancel's own commands are
     // to go out.
     _abort->clearInterrupt();
-    // Whenever a session is open, up to the last tag: the printer drops what it received.
-    if (_papTask && _phase >= 3 && _phase <= 8) {
+    // Whenever a session is open (from the connection until "close" is answered), the printer
+    // drops what it received.
+    if (_papTask) {
         _cancelJob();
         _closePAP(cancelDeadline());
     }
