@@ -1,6 +1,7 @@
 // The program's main routine: a start with a running instance hands its request over and ends;
 // otherwise it becomes the instance, launches with its documents and runs the event loop.
 #include "AppPreference.h"
+#include "AboutPanelController.h"
 #include "ApplicationCollaborators.h"
 #include "Console.h"
 #include "Bundle.h"
@@ -9,7 +10,6 @@
 #include "OptionWinController.h"
 #include "PaneManagerPanes.h"
 #include "PanePlugInMgr.h"
-#include "PendingCollaborators.h"
 #include "ConsolePresenter.h"
 #include "ProcessObjects.h"
 #include "SimpleProgressWinController.h"
@@ -93,12 +93,12 @@ int runInstance(SingleInstance &instance, const VarnickRequest &request, int &to
     ProcessObjects shared({ConsolePresenter::forThisPlatform(), nullptr, PrintOrderWinController::Variant::Application});
     ApplicationCollaborators built(shared.preferences());
 
-    PendingCollaborators pending(Bundle::mainBundle());
+    AboutPanelCommand about;
     PanePlugInMgr panes(paneEnvironment());
     PaneManagerPanes windowPanes(panes);
     OptionWinController settingsWindow(windowPanes);
     VarnickApplication varnick({Bundle::mainBundle(), UserDefaults::standard(), NotificationQueue::defaultQueue(),
-                                panes, built, settingsWindow, built, pending, built});
+                                panes, built, settingsWindow, built, about, built});
     CommandChannelServer server(checkMessage, [&varnick](const PlistDictionary &message) {
         const Result<VarnickRequest> later = VarnickRequest::fromMessage(message);
         if (later)

@@ -1,6 +1,8 @@
 #include "StartupFakes.h"
 
 #include "MenuUtil.h"
+#include "NotificationNames.h"
+#include "NotifyUnit.h"
 #include "ScriptCommandKeys.h"
 #include "VarnickApplication.h"
 #include "VarnickRequest.h"
@@ -11,6 +13,7 @@
 #include <QAction>
 #include <QDropEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -171,6 +174,20 @@ TEST_F(Application, FilesDroppedOnTheWindowAreOpened)
     runUntilIdle();
     ASSERT_EQ(fakes.settingsWindow.runs.size(), 1u);
     EXPECT_EQ(fakes.settingsWindow.runs[0], documents);
+}
+
+// Floating panels change their level by these notifications.
+TEST_F(Application, ActivationChangesArePostedOnceEach)
+{
+    QObject observer;
+    QStringList posted;
+    for (const QString &name : {NotificationNames::applicationDidBecomeActive, NotificationNames::applicationDidResignActive})
+        NotifyUnit::addObserver(&observer, [&posted, name](const Notification &) { posted << name; }, name);
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationHidden);
+    EXPECT_EQ(posted, (QStringList{NotificationNames::applicationDidBecomeActive, NotificationNames::applicationDidResignActive}));
 }
 
 } // namespace
