@@ -6,9 +6,11 @@
 #include "Console.h"
 #include "Bundle.h"
 #include "CommandChannelServer.h"
+#include "FavoriteWindowController.h"
 #include "NotificationQueue.h"
 #include "OptionWinController.h"
 #include "PaneManagerPanes.h"
+#include "PaneManagerTreePanes.h"
 #include "PanePlugInMgr.h"
 #include "ConsolePresenter.h"
 #include "ProcessObjects.h"
@@ -96,6 +98,9 @@ int runInstance(SingleInstance &instance, const VarnickRequest &request, int &to
     AboutPanelCommand about;
     PanePlugInMgr panes(paneEnvironment());
     PaneManagerPanes windowPanes(panes);
+    PaneManagerTreePanes treePanes(panes);
+    // For any window controller to open; the settings window does not.
+    FavoriteWindowController::install(std::make_shared<FavoriteWindowController>(windowPanes, treePanes));
     OptionWinController settingsWindow(windowPanes);
     VarnickApplication varnick({Bundle::mainBundle(), UserDefaults::standard(), NotificationQueue::defaultQueue(),
                                 panes, built, settingsWindow, built, about, built});
@@ -117,7 +122,9 @@ int runInstance(SingleInstance &instance, const VarnickRequest &request, int &to
     varnick.finishLaunching(isDropCommand ? QStringList() : request.paths());
     if (isDropCommand)
         QTimer::singleShot(0, &varnick, [&varnick, &request] { varnick.receive(request); });
-    return application.exec();
+    const int status = application.exec();
+    FavoriteWindowController::install(nullptr);
+    return status;
 }
 
 } // namespace
