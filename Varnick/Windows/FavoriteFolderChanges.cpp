@@ -23,7 +23,7 @@ QString commentText(const QString &comment)
 
 FavoriteFolderChanges::FavoriteFolderChanges(QString favoriteFolder, int deviceType,
                                              FavoriteFile::WriteSettings writeSettings)
-    : folder_(QDir::cleanPath(favoriteFolder)), deviceType_(deviceType), writeSettings_(std::move(writeSettings))
+    : folder_(favoriteFolder.isEmpty() ? QString() : QDir::cleanPath(favoriteFolder)), deviceType_(deviceType), writeSettings_(std::move(writeSettings))
 {
 }
 
@@ -32,6 +32,10 @@ QStringList FavoriteFolderChanges::apply(const std::vector<FavoriteItem> &rows, 
     failures_.clear();
     moves_.clear();
     publishes_.clear();
+    if (folder_.isEmpty()) {
+        fail("msgNoFavoriteFolder", {});
+        return failures_;
+    }
     for (const FavoriteItem &row : removed)
         trash(row);
     for (const FavoriteItem &row : rows)
