@@ -379,6 +379,10 @@ TEST_F(FavoriteSheet, AnImportKeepsItsCommentAndIsCopiedInAtOk)
     const int row = rowNamed("Outside");
     ASSERT_GE(row, 2);
     EXPECT_EQ(list()->item(row, 1)->text(), "brought along");
+    // A file outside the home folder has the classic icon, the rows of the home folder the other.
+    const auto image = [](const QIcon &icon) { return icon.pixmap(16, 16).toImage(); };
+    EXPECT_EQ(image(list()->item(row, 0)->icon()), image(AppPreference::sharedInstance().clasicIcon()));
+    EXPECT_NE(image(list()->item(0, 0)->icon()), image(AppPreference::sharedInstance().clasicIcon()));
     // Imported again: the same name is a duplicate.
     presenter->answerOpenPanel({imported});
     click("_importButton");
