@@ -179,8 +179,8 @@ Result<QString> AppPreference::saveFavoriteOnFavoriteDirectory(const QString &na
     if (name.isEmpty() || content.isEmpty())
         return QString();
     // The name becomes a file name in the folder: it must stay there and stay visible.
-    if (name.contains(u'/') || name.startsWith(u'.'))
-        return Result<QString>::failure(QStringLiteral("The favorite name \"%1\" cannot be a file name.").arg(name));
+    if (const QString refusal = FavoriteFile::fileNameRefusal(name); !refusal.isNull())
+        return Result<QString>::failure(refusal);
     const QStringList folder = favoriteFolderPathArray(true);
     if (folder.isEmpty())
         return Result<QString>::failure(QStringLiteral("There is no favorite folder for \"%1\".").arg(name));

@@ -277,6 +277,13 @@ QString FavoriteFile::nameWithPath(const QString &path)
     return dot > 0 ? last.left(dot) : last;
 }
 
+QString FavoriteFile::fileNameRefusal(const QString &name)
+{
+    if (name.contains(u'/') || name.startsWith(u'.'))
+        return QStringLiteral("The favorite name \"%1\" cannot be a file name.").arg(name);
+    return {};
+}
+
 QString FavoriteFile::stringByAppendingExtension(const QString &path)
 {
     return path.isNull() ? QString() : path + u'.' + extension;

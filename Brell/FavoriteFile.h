@@ -96,6 +96,9 @@ public:
     static QString nameWithPath(const QString &path);
     // The path with ".pfj" appended; null for null.
     static QString stringByAppendingExtension(const QString &path);
+    // Why the name cannot be a favorite's file name in its folder ("/", or a leading "." that
+    // would hide it); null when it can.
+    static QString fileNameRefusal(const QString &name);
     // Whether the path ends in ".pfj", compared exactly.
     static bool hasExtension(const QString &path);
 

@@ -9,6 +9,9 @@ namespace NotificationNames {
 
 // Posted and observed by the application delegate to start one operation for the dropped files.
 inline const QString shouldStartNewOperation = QStringLiteral("ShouldStartNewOperationNotification");
+// Posted by the application when it becomes the active application and when it stops being it.
+inline const QString applicationDidBecomeActive = QStringLiteral("ApplicationDidBecomeActiveNotification");
+inline const QString applicationDidResignActive = QStringLiteral("ApplicationDidResignActiveNotification");
 // The option keyword itself is the name of an option-change notification.
 inline QString optionChanged(const QString &keyword) { return keyword; }
 // Posted by a button option control.

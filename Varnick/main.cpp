@@ -1,15 +1,17 @@
 // The program's main routine: a start with a running instance hands its request over and ends;
 // otherwise it becomes the instance, launches with its documents and runs the event loop.
 #include "AppPreference.h"
+#include "AboutPanelController.h"
 #include "ApplicationCollaborators.h"
 #include "Console.h"
 #include "Bundle.h"
 #include "CommandChannelServer.h"
+#include "FavoriteWindowController.h"
 #include "NotificationQueue.h"
 #include "OptionWinController.h"
 #include "PaneManagerPanes.h"
+#include "PaneManagerTreePanes.h"
 #include "PanePlugInMgr.h"
-#include "PendingCollaborators.h"
 #include "ConsolePresenter.h"
 #include "ProcessObjects.h"
 #include "SimpleProgressWinController.h"
@@ -93,12 +95,15 @@ int runInstance(SingleInstance &instance, const VarnickRequest &request, int &to
     ProcessObjects shared({ConsolePresenter::forThisPlatform(), nullptr, PrintOrderWinController::Variant::Application});
     ApplicationCollaborators built(shared.preferences());
 
-    PendingCollaborators pending(Bundle::mainBundle());
+    AboutPanelCommand about;
     PanePlugInMgr panes(paneEnvironment());
     PaneManagerPanes windowPanes(panes);
+    PaneManagerTreePanes treePanes(panes);
+    // For any window controller to open; the settings window does not.
+    FavoriteWindowController::install(std::make_shared<FavoriteWindowController>(windowPanes, treePanes));
     OptionWinController settingsWindow(windowPanes);
     VarnickApplication varnick({Bundle::mainBundle(), UserDefaults::standard(), NotificationQueue::defaultQueue(),
-                                panes, built, settingsWindow, built, pending, built});
+                                panes, built, settingsWindow, built, about, built});
     CommandChannelServer server(checkMessage, [&varnick](const PlistDictionary &message) {
         const Result<VarnickRequest> later = VarnickRequest::fromMessage(message);
         if (later)
@@ -117,7 +122,9 @@ int runInstance(SingleInstance &instance, const VarnickRequest &request, int &to
     varnick.finishLaunching(isDropCommand ? QStringList() : request.paths());
     if (isDropCommand)
         QTimer::singleShot(0, &varnick, [&varnick, &request] { varnick.receive(request); });
-    return application.exec();
+    const int status = application.exec();
+    FavoriteWindowController::install(nullptr);
+    return status;
 }
 
 } // namespace

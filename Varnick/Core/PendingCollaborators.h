@@ -1,19 +1,14 @@
 #pragma once
 
-#include "AboutPanelRunner.h"
 #include "SettingsPanes.h"
 
 class Bundle;
 
-// Stands in for the about panel until it is built (the About command answered with the bundle's
-// name and version), and for the panes of the settings window until the pane manager answers the
-// window's seam: no panes, so the window prints with its own settings (destination, job name,
-// boxes).
-class PendingCollaborators : public AboutPanelRunner, public SettingsPanes {
+// Stands in for the panes of the settings window where no pane manager answers the window's
+// seam: no panes, so the window prints with its own settings (destination, job name, boxes).
+class PendingCollaborators : public SettingsPanes {
 public:
-    explicit PendingCollaborators(const Bundle &bundle) : bundle_(bundle) {}
-
-    void runModal() override;
+    explicit PendingCollaborators(const Bundle &) {}
 
     std::vector<Pane> panes() override { return {}; }
     PrintOptions gatherPrintOptionValues(bool, int, bool, bool, bool) override { return {}; }
@@ -26,7 +21,4 @@ public:
     bool hasTabTree() override { return false; }
     void updateProfilesOfAllBundles(const QString &) override {}
     QStringList secureKeywords() override { return {}; }
-
-private:
-    const Bundle &bundle_;
 };

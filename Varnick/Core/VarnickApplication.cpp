@@ -1,6 +1,8 @@
 #include "VarnickApplication.h"
 
 #include "EditActions.h"
+#include "NotificationNames.h"
+#include "NotifyUnit.h"
 #include "ScriptExtensionMethods.h"
 #include "VarnickRequest.h"
 #include "ui_MainMenu.h"
@@ -139,9 +141,14 @@ void VarnickApplication::watchActivation()
         return;
     connect(qtApp, &QGuiApplication::applicationStateChanged, this,
             [this, wasActive = false](Qt::ApplicationState state) mutable {
-                if (wasActive && state != Qt::ApplicationActive)
+                const bool isActive = state == Qt::ApplicationActive;
+                if (wasActive && !isActive)
                     delegate_->applicationWillResignActive();
-                wasActive = state == Qt::ApplicationActive;
+                // Floating panels follow these to change their level.
+                if (isActive != wasActive)
+                    NotifyUnit::postNotificationName(isActive ? NotificationNames::applicationDidBecomeActive
+                                                              : NotificationNames::applicationDidResignActive);
+                wasActive = isActive;
             });
 }
 

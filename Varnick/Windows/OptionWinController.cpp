@@ -1,5 +1,6 @@
 #include "OptionWinController.h"
 
+#include "AboutPanelController.h"
 #include "ui_Option.h"
 
 #include "AlertUtil.h"
@@ -617,7 +618,7 @@ void OptionWinController::windowDidLoad()
     _ui->_viewStyle->setItemData(1, 2);
     // The windows of these buttons come later: present, not usable yet.
     for (QWidget *later : {static_cast<QWidget *>(_ui->_downloadButton), static_cast<QWidget *>(_ui->_downloadSpotColorButton),
-                           static_cast<QWidget *>(_ui->_versionInfoButton), static_cast<QWidget *>(_ui->_saveAppletButton)})
+                           static_cast<QWidget *>(_ui->_saveAppletButton)})
         later->setEnabled(false);
 
     _dataSource = new DataSource(this);
@@ -648,6 +649,7 @@ void OptionWinController::_connectActions()
     connect(_ui->_cancelButton, &QPushButton::clicked, this, &OptionWinController::cancelButton);
     connect(_ui->_JobNameButton, &QPushButton::clicked, this, &OptionWinController::jobNameButton);
     connect(_ui->_printOrderButton, &QPushButton::clicked, this, &OptionWinController::clickedPrintOrder);
+    connect(_ui->_versionInfoButton, &QPushButton::clicked, this, &AboutPanelController::runModalPanel);
     connect(_ui->_isSameSettingForNext, &QCheckBox::clicked, this, &OptionWinController::clickedIsSameSettingForNext);
     connect(_ui->_isUseServerSetting, &QCheckBox::clicked, this, &OptionWinController::clickedUseServerSetting);
     connect(_ui->_isSaveToFile, &QCheckBox::clicked, this, &OptionWinController::ckickedIsSaveToFile);

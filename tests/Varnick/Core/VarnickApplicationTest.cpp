@@ -3,6 +3,8 @@
 #include "AppPreference.h"
 #include "MenuUtil.h"
 #include "PreferenceWinController.h"
+#include "NotificationNames.h"
+#include "NotifyUnit.h"
 #include "ScriptCommandKeys.h"
 #include "VarnickApplication.h"
 #include "VarnickRequest.h"
@@ -15,6 +17,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QIcon>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -187,6 +190,20 @@ TEST_F(Application, FilesDroppedOnTheWindowAreOpened)
     runUntilIdle();
     ASSERT_EQ(fakes.settingsWindow.runs.size(), 1u);
     EXPECT_EQ(fakes.settingsWindow.runs[0], documents);
+}
+
+// Floating panels change their level by these notifications.
+TEST_F(Application, ActivationChangesArePostedOnceEach)
+{
+    QObject observer;
+    QStringList posted;
+    for (const QString &name : {NotificationNames::applicationDidBecomeActive, NotificationNames::applicationDidResignActive})
+        NotifyUnit::addObserver(&observer, [&posted, name](const Notification &) { posted << name; }, name);
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationHidden);
+    EXPECT_EQ(posted, (QStringList{NotificationNames::applicationDidBecomeActive, NotificationNames::applicationDidResignActive}));
 }
 
 } // namespace

@@ -3,15 +3,19 @@
 // by the job queue to the print-server simulator.
 #include "OptionRunFixture.h"
 
+#include "FavoriteWindowController.h"
 #include "NotificationNames.h"
 #include "NotifyUnit.h"
 #include "PaneManagerPanes.h"
+#include "PaneManagerTreePanes.h"
 #include "PanePlugInMgr.h"
+#include "SheetPresenter.h"
 #include "SoapServer.h"
 #include "../../Tonquil/DrivingPresenter.h"
 
 #include <QAbstractButton>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTreeView>
 
 namespace {
@@ -207,6 +211,39 @@ TEST_F(TabTreeProductRun, TheTreeListsThePaneAndItsPagesAndPrintSendsItsValues)
     const QByteArray ticket = ticketOfOnlyJob();
     EXPECT_TRUE(ticket.startsWith("ST_USE=1&")) << ticket.toStdString();
     EXPECT_TRUE(ticket.contains("&ST_GLOSS=1&")) << ticket.toStdString();
+}
+
+// The favorites sheet over the real settings window and pane manager: a favorite renamed and
+// confirmed is a file of the new name, and the opener's callback rebuilds the favorites popup.
+TEST_F(SpecialTonerRun, AFavoriteRenamedInTheSheetIsListedUnderItsNewName)
+{
+    ASSERT_TRUE(startServer());
+    ASSERT_TRUE(AppPreference::sharedInstance().saveFavoriteOnFavoriteDirectory("Glossy", "", {{"ST_USE", "1"}}, {}).ok());
+    start({handOverFile(), document("a.pdf")});
+    ASSERT_TRUE(waitForDialog());
+    PaneManagerTreePanes treePanes(*manager);
+    FavoriteWindowController favorites(*panes, treePanes);
+    std::shared_ptr<Presenter> scripted = Presenter::install(std::make_shared<SheetPresenter>());
+    auto *popup = control<QComboBox>("_favoritePopup");
+    favorites.showSheet(window->window(), QString(), [popup](FavoriteWindowController &) {
+        AppPreference::sharedInstance().buildFavoritePopup(popup);
+    });
+    QDialog *sheet = favorites.window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    auto *tree = sheet->findChild<QTreeView *>("_treeView");
+    EXPECT_EQ(tree->model()->index(0, 0).data().toString(), manager->panelNameOfBundleName("Tonquil"));
+    EXPECT_EQ(tree->model()->rowCount(tree->model()->index(0, 0)), 3);
+    auto *list = sheet->findChild<QTableWidget *>("_favoriteListView");
+    ASSERT_EQ(list->rowCount(), 3);
+    list->selectRow(2);
+    sheet->findChild<QLineEdit *>("_nameEditField")->setText("Matt");
+    sheet->findChild<QPushButton *>("_okButton")->click();
+    Presenter::install(std::move(scripted));
+    const QString folder = AppPreference::sharedInstance().favoriteFolderPathArray(true).value(0);
+    EXPECT_TRUE(QFile::exists(FavoriteFile::pathWithName("Matt", folder)));
+    EXPECT_FALSE(QFile::exists(FavoriteFile::pathWithName("Glossy", folder)));
+    EXPECT_GE(popup->findText("Matt"), 0);
+    EXPECT_LT(popup->findText("Glossy"), 0);
 }
 
 } // namespace
