@@ -32,7 +32,7 @@ export VARNICK_CHANNEL_DIR="$run_folder/channel"
 export VARNICK_HANDOVER_DIR="$run_folder"
 unset http_proxy HTTP_PROXY
 
-destination=$(printf '%s\thttp\tPX100-Press1\t13\t0' "$host")
+destination=$(printf '%s\thttp\tPX100-Press1\t13\t0\tPress 1' "$host")
 documents=("$@")
 [ ${#documents[@]} -gt 0 ] || documents=("$PWD/samples/Sample.pdf")
 varnick=build/Varnick.app/Contents/MacOS/Varnick
