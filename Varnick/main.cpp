@@ -12,6 +12,7 @@
 #include "PendingCollaborators.h"
 #include "ConsolePresenter.h"
 #include "ProcessObjects.h"
+#include "QuitOnSignal.h"
 #include "SimpleProgressWinController.h"
 #include "SingleInstance.h"
 #include "UserDefaults.h"
@@ -108,6 +109,8 @@ int runInstance(SingleInstance &instance, const VarnickRequest &request, int &to
     QObject::connect(&varnick, &VarnickApplication::terminating, &server, &CommandChannelServer::close);
     QObject::connect(&varnick, &VarnickApplication::terminating, &application, [] { QCoreApplication::exit(0); },
                      Qt::QueuedConnection);
+    // A logout or a terminal's interrupt quits as the Quit item does.
+    const QuitOnSignal quitOnSignal([&varnick] { varnick.terminate(); });
     const Result<void> listening = instance.listen(server);
     if (!listening)
         Console::line(QStringLiteral("### later starts cannot reach this instance: %1").arg(listening.error()));
