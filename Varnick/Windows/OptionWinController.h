@@ -13,6 +13,7 @@
 #include <optional>
 
 class QComboBox;
+class QKeyEvent;
 class SettingsPanes;
 class SettingsWindowHost;
 namespace Ui {
@@ -61,7 +62,8 @@ public:
     void clickedIsSameSettingForNext();
     void clickedUseServerSetting();
     void ckickedIsSaveToFile();
-    // With the Alt modifier (the save-favorite road); the plain click's chooser is not built yet.
+    // With the Alt or Ctrl modifier (the save-favorite road); the plain click's chooser is not
+    // built yet.
     void clickedDistinationSetting(Qt::KeyboardModifiers modifiers);
     void selectPrinterPopup();
     void selectProfilePopup();
@@ -99,6 +101,7 @@ private:
     void _writeRunToConsole() const;
     void _forEachFilePath();
     void _finishRun();
+    void _finishRunAndStartQueue();
     void _completeToSendJobs();
     void _clearForNext();
     void _showOptionDlg(const QString &path, bool isMulti);
@@ -107,6 +110,7 @@ private:
     std::optional<PrintOptions> _storedPrintOption() const;
     Result<PrintOptions> _gatherPrintOptionValues(bool forPrinting);
     bool _gatherForUse(PrintOptions &options);
+    bool _convertTableUsable() const;
     void _updateEnabledStates(const QString &bundleName);
     void _updateFilesInfoCaptions(const QString &path);
     void _addJobInfo(const QString &path, const PrintOptions &options);
@@ -117,6 +121,10 @@ private:
     bool _isUnified() const;
     qint64 _totalFileSize() const;
     bool _windowWillClose();
+    bool _pressButtonForKey(const QKeyEvent &key);
+    void _saveFrame() const;
+    void _restoreFrame();
+    void _orderTabsSettingsFirst();
     void _titlePrintButton();
     PrintOptions _withoutSecureValues(PrintOptions options) const;
 
