@@ -693,6 +693,7 @@ struct PrintRefusalCase {
     const char *passwordKeyword;   // nullptr: no job password
     bool consistent;
     int consistencyChecks;
+    PrintOptions gathered = {};
 };
 
 class PrintRefusal : public OptionRun, public ::testing::WithParamInterface<PrintRefusalCase> {};
@@ -701,6 +702,7 @@ TEST_P(PrintRefusal, KeepsTheDialogOpenAndQueuesNothing)
 {
     ASSERT_TRUE(startServer());
     EncDecBridge::unloadEncDec();
+    noPanes.gathered = GetParam().gathered;
     if (GetParam().passwordKeyword)
         noPanes.gathered.set(QLatin1String(GetParam().passwordKeyword), QStringLiteral("1234"));
     noPanes.consistent = GetParam().consistent;
@@ -723,5 +725,10 @@ TEST_P(PrintRefusal, KeepsTheDialogOpenAndQueuesNothing)
 INSTANTIATE_TEST_SUITE_P(Reasons, PrintRefusal,
                          ::testing::Values(PrintRefusalCase{"SecurePrintPasswordNotEncodable", "SecPrintPassword", true, 0},
                                            PrintRefusalCase{"AuthenticationPasswordNotEncodable", "AuthJobPassword", true, 0},
-                                           PrintRefusalCase{"RequiredValueEmpty", nullptr, false, 1}),
+                                           PrintRefusalCase{"RequiredValueEmpty", nullptr, false, 1},
+                                           // 120 mm on a 100 mm sheet: never moved to the edge.
+                                           PrintRefusalCase{"CreaseBeyondTheSheet", nullptr, true, 0,
+                                                            {{QStringLiteral("CreaseNum"), QStringLiteral("1")},
+                                                             {QStringLiteral("ChgPrintPaperSizeLength"), QStringLiteral("100")},
+                                                             {QStringLiteral("CreasePosition1"), QStringLiteral("120")}}}),
                          [](const auto &row) { return std::string(row.param.name); });
