@@ -119,7 +119,10 @@ int runInstance(SingleInstance &instance, const VarnickRequest &request, int &to
     const bool isDropCommand = request.kind() == VarnickRequest::Kind::DropFiles;
     varnick.finishLaunching(isDropCommand ? QStringList() : request.paths());
     if (isDropCommand)
-        QTimer::singleShot(0, &varnick, [&varnick, &request] { varnick.receive(request); });
+        QTimer::singleShot(0, &varnick, [&varnick, &request] {
+            varnick.receive(request);
+            varnick.delegate().quitIfLaunchCommandLeftNothing();
+        });
     return application.exec();
 }
 

@@ -209,11 +209,17 @@ TEST_F(VarnickProcess, DirectDropCommandAtLaunchSendsTheDocumentAndQuits)
 // application quits, so a script waiting for it is not left hanging.
 TEST_F(VarnickProcess, DirectRunThatQueuesNothingQuits)
 {
-    QProcess &instance = start({"--drop-files", "--direct", "a.pdf"});
-    ASSERT_TRUE(instance.waitForFinished(startTimeoutMs)) << instance.readAll().toStdString();
-    EXPECT_EQ(instance.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(instance.exitCode(), 0);
-    EXPECT_FALSE(QFileInfo::exists(socketPath()));
+    const QString line = QStringLiteral("127.0.0.1\thttp\tPX100-Press1\t13\t0\tP");
+    const std::vector<QStringList> runs = {{"--drop-files", "--direct", "a.pdf"},
+                                           {"--drop-files", "--direct", "--printer", line, "folder"},
+                                           {"--drop-files", "--direct", "--printer", line, "gone.pdf"}};
+    for (const QStringList &arguments : runs) {
+        QProcess &instance = start(arguments);
+        ASSERT_TRUE(instance.waitForFinished(startTimeoutMs)) << arguments.join(u' ').toStdString();
+        EXPECT_EQ(instance.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(instance.exitCode(), 0);
+        EXPECT_FALSE(QFileInfo::exists(socketPath()));
+    }
 }
 
 // A logout's SIGTERM (or a terminal's SIGINT) quits through the Quit path: the settings are
