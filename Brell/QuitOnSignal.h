@@ -7,7 +7,7 @@
 class QSocketNotifier;
 
 // Quits the application through its own quit path when it is asked to end by a termination
-// signal (SIGTERM from the session's logout or a test, SIGINT from a terminal), so that it quits
+// signal (SIGTERM from a desktop logout or a test, SIGINT from a terminal), so that it quits
 // as the Quit item does: what quitting saves is saved, and windows and process-wide objects are
 // destroyed in order before the application object. The signal handler only writes a byte into a
 // socket pair; the main thread reads it and calls the quit path. One per process, made in main
