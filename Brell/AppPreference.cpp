@@ -7,6 +7,7 @@
 #include "ProfileFile.h"
 #include "SystemUtil.h"
 
+#include "AtomicFile.h"
 #include "Bundle.h"
 #include "Directory.h"
 #include "Failure.h"
@@ -20,7 +21,6 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -250,12 +250,11 @@ bool AppPreference::writeHandOffFile(const QString &path, const QString &text) c
     if (existing.exists() && !existing.isWritable())
         Console::line(QStringLiteral("##### \"%1\" isn't writable").arg(path));
     const auto bytes = CodePageConverter::encode(text, CodePageConverter::defaultCStringEncoding());
-    QSaveFile file(path);
     QString error;
     if (!bytes)
         error = QStringLiteral("the text cannot be written in the default encoding");
-    else if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit())
-        error = file.errorString();
+    else if (const Result<void> written = AtomicFile::write(path, *bytes, 0600); !written)
+        error = written.error();
     else if (!QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         error = QStringLiteral("cannot make it private");
     if (error.isEmpty())

@@ -1,10 +1,10 @@
 #include "FavoriteFile.h"
+#include "AtomicFile.h"
 #include "Console.h"
 
 #include "PlainFile.h"
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 const QString FavoriteFile::extension = QStringLiteral("pfj");
 
@@ -159,9 +159,8 @@ Result<void> FavoriteFile::writeToFile(const QString &path, const WriteSettings 
     const Result<QByteArray> bytes = _write(currentVersion, settings);
     if (!bytes)
         return fail(bytes.error());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit())
-        return fail(file.errorString());
+    if (const Result<void> written = AtomicFile::write(path, *bytes); !written)
+        return Result<void>::failure(written.error());
     return {};
 }
 

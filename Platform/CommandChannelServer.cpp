@@ -19,22 +19,6 @@ constexpr qint64 socketReadBufferSize = 64 * 1024;
 // A refusal quotes no more of the sender's text than fits a console line.
 constexpr qsizetype maximumReasonLength = 300;
 
-// The sender's text made safe for a reply (well-formed XML) and for one console line (no line
-// end or terminal control of its own): control characters and non-characters as \uXXXX.
-QString quotable(const QString &text)
-{
-    QString safe;
-    for (const QChar c : text.left(maximumReasonLength)) {
-        if (c.category() == QChar::Other_Control || c.isNonCharacter() || c.isSurrogate())
-            safe += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-        else
-            safe += c;
-    }
-    if (text.size() > maximumReasonLength)
-        safe += QStringLiteral("...");
-    return safe;
-}
-
 } // namespace
 
 // What every connection holds together; shared with the connections, which may outlive the
@@ -180,7 +164,7 @@ void CommandChannelServer::take(QLocalSocket *socket, Connection &connection)
 
 void CommandChannelServer::refuse(QLocalSocket *socket, Connection &connection, const QString &reason)
 {
-    const QString quoted = quotable(reason);
+    const QString quoted = Console::quoted(reason, maximumReasonLength);
     Console::line(QStringLiteral("### command channel: refused a message: %1").arg(quoted));
     answer(socket, connection, {{QStringLiteral("accepted"), false}, {QStringLiteral("reason"), quoted}});
 }

@@ -55,3 +55,17 @@ void Console::setSink(std::function<void(const QString &)> sink)
     QMutexLocker lock(&consoleMutex());
     consoleSink() = std::move(sink);
 }
+
+QString Console::quoted(const QString &text, qsizetype maximumLength)
+{
+    QString safe;
+    for (const QChar c : text.left(maximumLength)) {
+        if (c.category() == QChar::Other_Control || c.isNonCharacter() || c.isSurrogate())
+            safe += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            safe += c;
+    }
+    if (text.size() > maximumLength)
+        safe += QStringLiteral("...");
+    return safe;
+}

@@ -15,6 +15,10 @@ namespace Console {
 
 PLATFORM_EXPORT void line(const QString &text);
 
+// Outside text made safe for one line (and for a well-formed XML reply): control characters and
+// non-characters as \uXXXX, and no more than maximumLength characters of it, "..." marking a cut.
+PLATFORM_EXPORT QString quoted(const QString &text, qsizetype maximumLength = 300);
+
 // Replaces where lines go (nullptr: standard error again). For tests that read the console.
 PLATFORM_EXPORT void setSink(std::function<void(const QString &)> sink);
 

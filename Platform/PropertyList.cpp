@@ -1,9 +1,10 @@
 #include "PropertyList.h"
 
+#include "AtomicFile.h"
+
 #include "BinaryPropertyListScanner.h"
 #include "XmlPropertyListScanner.h"
 
-#include <QSaveFile>
 
 #include <plist/plist.h>
 
@@ -266,10 +267,5 @@ Result<void> PropertyList::writeFile(const QString &path, const PlistValue &valu
     const QByteArray data = toData(value, format);
     if (data.isEmpty())
         return Result<void>::failure(QStringLiteral("nothing to write to \"%1\"").arg(path));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Result<void>::failure(QStringLiteral("\"%1\" cannot be written: %2").arg(path, file.errorString()));
-    if (file.write(data) != data.size() || !file.commit())
-        return Result<void>::failure(QStringLiteral("\"%1\" cannot be written: %2").arg(path, file.errorString()));
-    return Result<void>();
+    return AtomicFile::write(path, data);
 }

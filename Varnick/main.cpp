@@ -14,6 +14,7 @@
 #include "PanePlugInMgr.h"
 #include "ConsolePresenter.h"
 #include "ProcessObjects.h"
+#include "QuitOnSignal.h"
 #include "SimpleProgressWinController.h"
 #include "SingleInstance.h"
 #include "UserDefaults.h"
@@ -113,6 +114,8 @@ int runInstance(SingleInstance &instance, const VarnickRequest &request, int &to
     QObject::connect(&varnick, &VarnickApplication::terminating, &server, &CommandChannelServer::close);
     QObject::connect(&varnick, &VarnickApplication::terminating, &application, [] { QCoreApplication::exit(0); },
                      Qt::QueuedConnection);
+    // A logout or a terminal's interrupt quits as the Quit item does.
+    const QuitOnSignal quitOnSignal([&varnick] { varnick.terminate(); });
     const Result<void> listening = instance.listen(server);
     if (!listening)
         Console::line(QStringLiteral("### later starts cannot reach this instance: %1").arg(listening.error()));
@@ -121,7 +124,10 @@ int runInstance(SingleInstance &instance, const VarnickRequest &request, int &to
     const bool isDropCommand = request.kind() == VarnickRequest::Kind::DropFiles;
     varnick.finishLaunching(isDropCommand ? QStringList() : request.paths());
     if (isDropCommand)
-        QTimer::singleShot(0, &varnick, [&varnick, &request] { varnick.receive(request); });
+        QTimer::singleShot(0, &varnick, [&varnick, &request] {
+            varnick.receive(request);
+            varnick.delegate().quitIfLaunchCommandLeftNothing();
+        });
     const int status = application.exec();
     FavoriteWindowController::install(nullptr);
     return status;

@@ -47,7 +47,8 @@ export VARNICK_CHANNEL_DIR="$run_folder/channel"
 export VARNICK_HANDOVER_DIR="$run_folder"
 unset http_proxy HTTP_PROXY
 
-destination=$(printf '%s\thttp\t%s\t13\t%s' "$host" "$printer" "$subtype")
+# All six fields: the printer popup shows the destination by its setting name.
+destination=$(printf '%s\thttp\t%s\t13\t%s\tPress %s' "$host" "$printer" "$subtype" "$product")
 documents=("$@")
 [ ${#documents[@]} -gt 0 ] || documents=("$PWD/samples/Sample.pdf")
 

@@ -107,11 +107,13 @@ std::optional<PlistDictionary> PrintOptionConverter::readTable(const Bundle &bun
 {
     const QString path = bundle.pathForResource(name, QStringLiteral("plist"));
     if (path.isEmpty()) {
+        tableFailure_ = QStringLiteral("The convert table \"%1.plist\" is missing from \"%2\".").arg(name, bundle.resourcePath());
         consoleLine(QStringLiteral("##### convert table \"%1\" not found").arg(name));
         return std::nullopt;
     }
     Result<PlistDictionary> table = PropertyList::readDictionaryFile(path);
     if (!table) {
+        tableFailure_ = QStringLiteral("The convert table \"%1\" cannot be read.").arg(path);
         consoleLine(QStringLiteral("##### fail to read convert table (%1)").arg(table.error()));
         return std::nullopt;
     }

@@ -49,6 +49,9 @@ public:
     PlistDictionary toInputMgrFormat(const PrintOptions &ppdFormat) const;
     // The table read when the converter was made; nothing when it was missing or unreadable.
     const std::optional<PlistDictionary> &convertTable() const { return table_; }
+    // Why the table could not be read, naming its file; empty when it was read. Nothing may be
+    // sent without the table: a ticket would carry none of the settings.
+    const QString &tableFailure() const { return tableFailure_; }
 
     // ---- Canonical and internal option values (class operations) ----
     //
@@ -62,6 +65,9 @@ public:
 
     // The message key of a job password that could not be encoded.
     static const QString passwordEncodeFailureKey;  // "msgPasswordEncodeError"
+    // The message format of a crease in use beyond the sheet's length, filled with its keyword:
+    // the canonical conversion fails with it.
+    static const QString creaseBeyondSheetKey;      // "fmtCreaseBeyondSheet"
 
     // What a job password that cannot be encoded does to the canonical conversion.
     enum class PasswordFailure {
@@ -124,6 +130,7 @@ public:
     // Renumbers the creases from the other end and measures their positions from the other edge
     // of "ChgPrintPaperSizeLength" (Cep); its own inverse for positions within the length.
     static void swapCreaseKeyword(PrintOptions &options);
+    static QString creaseBeyondTheSheet(const PrintOptions &canonical);
 
     // Units. Through Cep and the print-position offset: double precision, written with "%f"
     // and rounded as that exact decimal, halves away from zero. Integer results saturate at the
@@ -144,7 +151,8 @@ private:
     static std::optional<int> _suffixNumber(const QString &text);
     static void _extraProcessToPpdKeywordFormat(const PlistDictionary &inputMgrFormat, PrintOptions &ppdFormat);
 
-    static std::optional<PlistDictionary> readTable(const Bundle &bundle, const QString &tableName);
+    std::optional<PlistDictionary> readTable(const Bundle &bundle, const QString &tableName);
 
+    QString tableFailure_;
     std::optional<PlistDictionary> table_;
 };

@@ -8,6 +8,7 @@
 #include "OptionValueNumbers.h"
 
 #include "RLLocalizedString.h"
+#include "StringUtil.h"
 
 #include "Console.h"
 #include "PreferredLanguage.h"
@@ -25,6 +26,7 @@ using OptionValueNumbers::roundedFixed;
 using OptionValueNumbers::scaledInteger;
 
 const QString PrintOptionConverter::passwordEncodeFailureKey = QStringLiteral("msgPasswordEncodeError");
+const QString PrintOptionConverter::creaseBeyondSheetKey = QStringLiteral("fmtCreaseBeyondSheet");
 
 namespace {
 
@@ -343,10 +345,13 @@ Result<void> PrintOptionConverter::convertToCanonicalPpdKeyword(PrintOptions &op
     scaleToInteger(options, thousandthsKeywords, 1000.0f);
     scaleToInteger(options, colorReplaceKeywords, 100.0f);
     convertToCanonicalImpositionKeyword(options);
+    const QString creaseOffTheSheet = creaseBeyondTheSheet(options);
     swapCreaseKeyword(options);
 
     if (!passwordsEncoded && onPasswordFailure == PasswordFailure::FailConversion)
         return Result<void>::failure(RLLocalizedString(passwordEncodeFailureKey));
+    if (!creaseOffTheSheet.isEmpty())
+        return Result<void>::failure(fillPlaceholders(RLLocalizedString(creaseBeyondSheetKey), {creaseOffTheSheet}));
     return {};
 }
 
@@ -470,6 +475,23 @@ void PrintOptionConverter::swapKeywordValue(PrintOptions &options, const QString
     const QString first = options.value(key1);
     options.set(key1, options.value(key2));
     options.set(key2, first);
+}
+
+// The first crease in use that lies beyond the sheet's length (both in Cep), or none: such a
+// crease cannot be measured from the other edge, and moving it to the edge would crease the
+// sheet where nobody asked.
+QString PrintOptionConverter::creaseBeyondTheSheet(const PrintOptions &options)
+{
+    if (!hasText(options, QStringLiteral("CreaseNum")) || !hasText(options, paperSizeLength))
+        return QString();
+    const qint64 length = integerIn(options.value(paperSizeLength));
+    const int count = std::clamp(integerIn(options.value(QStringLiteral("CreaseNum"))), 0, 5);
+    for (int crease = 1; crease <= count; ++crease) {
+        const QString keyword = QStringLiteral("CreasePosition%1").arg(crease);
+        if (hasText(options, keyword) && integerIn(options.value(keyword)) > length)
+            return keyword;
+    }
+    return QString();
 }
 
 void PrintOptionConverter::swapCreaseKeyword(PrintOptions &options)

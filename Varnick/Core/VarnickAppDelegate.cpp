@@ -286,6 +286,12 @@ void VarnickAppDelegate::quitAppIfNeed()
         application_.terminate();
 }
 
+void VarnickAppDelegate::quitIfLaunchCommandLeftNothing()
+{
+    if (_filePathList.isEmpty() && !_isUifShown())
+        quitAppIfNeed();
+}
+
 bool VarnickAppDelegate::_isUifShown() const
 {
     return c_.settingsWindow.isShown() || c_.jobQueue.isSending();

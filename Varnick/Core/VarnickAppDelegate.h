@@ -54,6 +54,10 @@ public:
     // SettingsWindowHost: the settings window's way back to the drop list and the quit decision.
     void removePathObjects(const QStringList &runDocuments) override;
     void quitAppIfNeed() override;
+    // After the "drop files" command the application was launched with: when it left nothing to
+    // do (every document refused), the application quits as after a run, so that a script
+    // waiting for it is not left hanging.
+    void quitIfLaunchCommandLeftNothing();
 
     // The framework's calls; the sender arguments are left out, there is one application.
     void awakeFromNib();

@@ -9,12 +9,15 @@
 #include "StringUtil.h"
 #include "VarnickHttpCmdExtensionMethods.h"
 
+#include "AtomicFile.h"
 #include "Console.h"
 #include "Failure.h"
 #include "Presenter.h"
+#include "UserDefaults.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -81,7 +84,6 @@ SaveFileTask::SaveFileTask(TaskController *parent, int tag)
 SaveFileTask::~SaveFileTask()
 {
     closeDescriptors();
-    removeTemporaryFile();
 }
 
 TaskObject::Factory SaveFileTask::factory()
@@ -97,10 +99,22 @@ bool SaveFileTask::chooseSaveFile(const QString &srcFilePath, const QDateTime &n
     panel.title = localizedFormat("fmtSavePanelTitle", {QFileInfo(srcFilePath).fileName()});
     panel.fileName = defaultFileName(srcFilePath, now);
     panel.requiredFileType = QStringLiteral("jbf");
+    panel.directory = savePanelFolder();
     const QString chosen = Presenter::instance().runSavePanel(panel).value_or(QString());
+    if (!chosen.isEmpty())
+        UserDefaults::standard().setObject(lastSaveFolderKey, PlistValue(QFileInfo(chosen).absolutePath()));
     std::lock_guard lock(chosenTargetLock);
     chosenTarget = chosen;
     return !chosen.isEmpty();
+}
+
+// The folder a job file was last saved into, while it is there; else the user's documents.
+QString SaveFileTask::savePanelFolder()
+{
+    const QString last = UserDefaults::standard().stringForKey(lastSaveFolderKey);
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
 QString SaveFileTask::defaultFileName(const QString &srcFilePath, const QDateTime &now)
@@ -138,7 +152,6 @@ void SaveFileTask::failJob(const Failure &failure)
 {
     // Nothing of a job file that failed stays on disk, not even while the alert is open.
     closeDescriptors();
-    removeTemporaryFile();
     JobTaskReport::reportFailure(*parent(), failure);
     if (_phase < 5)
         _phase = 5;
@@ -213,15 +226,14 @@ void SaveFileTask::refuseUnusableTarget(dev_t sourceDevice, ino_t sourceInode) c
 
 void SaveFileTask::createTemporaryFile()
 {
-    const QFileInfo target(_targetPath);
-    // Hidden, beside the target (so that the rename stays in one file system), and unique.
-    QByteArray name = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName().left(64)
-                                        + QStringLiteral("-XXXXXX"));
-    // Created exclusively, so never through a link, and readable by its owner only.
-    _dstFile = _targetPath.isEmpty() ? -1 : ::mkostemp(name.data(), O_CLOEXEC);
-    if (_dstFile < 0)
+    // Unnamed in the target's folder until it is complete, readable by its owner only: a crash
+    // while a large job file is written leaves nothing behind.
+    Result<std::unique_ptr<AtomicFile>> file =
+        _targetPath.isEmpty() ? Result<std::unique_ptr<AtomicFile>>::failure(QString()) : AtomicFile::create(_targetPath, 0600);
+    if (!file)
         throw Failure(RLLocalizedString(QStringLiteral("Can't create file")), localizedFormat("fmtFailToCreateFile", {_targetPath}));
-    _temporaryPath = QFile::decodeName(name);
+    _jobFile = std::move(file).value();
+    _dstFile = _jobFile->descriptor();
 }
 
 void SaveFileTask::_writeHeader()
@@ -294,12 +306,10 @@ void SaveFileTask::completeJobFile()
         raiseDocumentChanged();
     if (::fchmod(_dstFile, newFileMode()) != 0)
         raiseWriteFailure(errno);
-    const int closed = ::close(std::exchange(_dstFile, -1));
-    if (closed != 0)
-        raiseWriteFailure(errno);
-    if (::rename(QFile::encodeName(_temporaryPath).constData(), QFile::encodeName(_targetPath).constData()) != 0)
-        raiseWriteFailure(errno);
-    _temporaryPath.clear();
+    if (!_jobFile->commit())
+        raiseWriteFailure(_jobFile->systemError());
+    _jobFile.reset();
+    _dstFile = -1;
     _completed = true;
 }
 
@@ -332,33 +342,24 @@ void SaveFileTask::_closeFiles()
     closeDescriptors();
 }
 
+// A job file not complete goes with its descriptor.
 void SaveFileTask::closeDescriptors()
 {
-    for (int *descriptor : {&_srcFile, &_dstFile}) {
-        if (*descriptor >= 0)
-            ::close(std::exchange(*descriptor, -1));
-    }
+    if (_srcFile >= 0)
+        ::close(std::exchange(_srcFile, -1));
+    _jobFile.reset();
+    _dstFile = -1;
 }
 
 void SaveFileTask::_deleteDstFile()
 {
-    // Before the rename only the temporary file is ours; a file that was at the target stays.
-    if (!_temporaryPath.isEmpty()) {
-        removeTemporaryFile();
+    // Before it is complete the job file has no name; a file that was at the target stays.
+    if (!_completed) {
+        closeDescriptors();
         return;
     }
-    if (!_completed)
-        return;
     if (::unlink(QFile::encodeName(_targetPath).constData()) != 0)
         Console::line(QStringLiteral("##### fail to delete \"%1\"").arg(_targetPath));
     _completed = false;
 }
 
-void SaveFileTask::removeTemporaryFile()
-{
-    if (_temporaryPath.isEmpty())
-        return;
-    if (::unlink(QFile::encodeName(_temporaryPath).constData()) != 0)
-        Console::line(QStringLiteral("##### fail to delete \"%1\"").arg(_temporaryPath));
-    _temporaryPath.clear();
-}

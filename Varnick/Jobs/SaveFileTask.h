@@ -10,6 +10,8 @@
 
 #include <memory>
 
+class AtomicFile;
+
 class Failure;
 class taskInfo;
 
@@ -44,6 +46,10 @@ public:
     static bool chooseSaveFile(const QString &srcFilePath, const QDateTime &now = QDateTime::currentDateTime());
     // The document's display name and the local time as yyMMddHHmmss: "report.pdf_240305140709.jbf".
     static QString defaultFileName(const QString &srcFilePath, const QDateTime &now);
+    // Where the save panel opens: the folder of the last job file chosen (user defaults key
+    // "lastJobFileFolder") while it exists, else the user's documents folder.
+    static QString savePanelFolder();
+    static inline const QString lastSaveFolderKey = QStringLiteral("lastJobFileFolder");
 
     // Bytes of the document in the job file so far.
     quint64 copiedBytes() const { return _copied; }
@@ -71,21 +77,20 @@ private:
     qint64 copyByReadAndWrite(size_t wanted);
     void completeJobFile();
     void writeAll(const char *data, qint64 size);
-    void removeTemporaryFile();
     void closeDescriptors();
     [[noreturn]] void raiseWriteFailure(int error) const;
     [[noreturn]] void raiseDocumentChanged() const;
 
     std::shared_ptr<const taskInfo> _jobInfo;
     int _srcFile = -1;
-    int _dstFile = -1;
+    std::unique_ptr<AtomicFile> _jobFile;   // the job file while it is written: unnamed until complete
+    int _dstFile = -1;                       // its descriptor
     quint64 _fileLength = 0;
     quint64 _copied = 0;
     int _phase = 0;
     bool _isCanceled = false;
 
     QString _targetPath;
-    QString _temporaryPath;        // the job file while it is written; empty when there is none
     bool _completed = false;       // the job file stands at the target
     dev_t _srcDevice = 0;
     ino_t _srcInode = 0;

@@ -77,9 +77,11 @@ public:
                                          bool useServerSetting, bool sameSettingForNext);
     void updateProfilesOfAllBundles(const QString &profilePath);
     void updateProfileByBundleName(const QString &paneKey, const QString &profilePath);
+    // After its alert the field of the first value at fault has the focus, its page in front.
     bool isPrintOptionConsistencyCheck(const std::optional<PlistDictionary> &settings);
-    // The alert keys that the consistency rules collect for the settings, in order.
-    QStringList consistencyAlertKeys(const PlistDictionary &settings);
+    // The alert keys that the consistency rules collect for the settings, in order, and the
+    // keyword of the first value at fault.
+    QStringList consistencyAlertKeys(const PlistDictionary &settings, QString *firstAtFault = nullptr);
 
     // The callback operations.
     QString getStringValueFromKey(const QString &keyword) override;

@@ -12,6 +12,10 @@
 #include "RLLocalizedString.h"
 #include "ZOVAMgr.h"
 
+#include <QTabWidget>
+
+#include <exception>
+
 namespace {
 
 bool holds(const PlistDictionary &settings, const QString &keyword, const QString &text)
@@ -86,8 +90,7 @@ public:
 
     void require(bool condition, const QString &mustBeFilled, const QString &alertKey)
     {
-        if (condition && isEmpty(settings_, mustBeFilled))
-            keys_.append(alertKey);
+        collect(condition && isEmpty(settings_, mustBeFilled), alertKey, mustBeFilled);
     }
     template <std::size_t N>
     void apply(const FillRule (&rules)[N])
@@ -97,18 +100,43 @@ public:
                     QLatin1String(rule.mustBeFilled), QLatin1String(rule.alertKey));
         }
     }
-    void collect(bool condition, const QString &alertKey)
+    void collect(bool condition, const QString &alertKey, const QString &atFault = QString())
     {
-        if (condition)
-            keys_.append(alertKey);
+        if (!condition)
+            return;
+        keys_.append(alertKey);
+        if (firstAtFault_.isEmpty())
+            firstAtFault_ = atFault;
     }
     const PlistDictionary &settings() const { return settings_; }
     QStringList keys() const { return keys_; }
+    QString firstAtFault() const { return firstAtFault_; }
 
 private:
     const PlistDictionary &settings_;
     QStringList keys_;
+    QString firstAtFault_;
 };
+
+// The user goes on at the field at fault: every page holding it comes to the front.
+void focusControl(QWidget *control)
+{
+    for (QWidget *ancestor = control->parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        auto *tabs = qobject_cast<QTabWidget *>(ancestor);
+        for (int i = 0; tabs && i < tabs->count(); ++i) {
+            if (tabs->widget(i)->isAncestorOf(control))
+                tabs->setCurrentIndex(i);
+        }
+    }
+    QWidget *field = control;
+    for (QWidget *child : control->findChildren<QWidget *>()) {
+        if (child->focusPolicy() & Qt::TabFocus) {
+            field = child;
+            break;
+        }
+    }
+    field->setFocus(Qt::OtherFocusReason);
+}
 
 QString sided(const char *text, const QString &side)
 {
@@ -121,11 +149,11 @@ void collectSpecialTonerAlerts(AlertCollector &c, const QString &side, PanePlugI
     if (holds(s, sided("SpTonerPageRangeModeFront", side), QStringLiteral("Appoint"))) {
         const QString rangeKey = sided("SpTonerPageRangeFront", side);
         if (isEmpty(s, rangeKey)) {
-            c.collect(true, sided("Alert_SpTonerPageRangeFront", side));
+            c.collect(true, sided("Alert_SpTonerPageRangeFront", side), rangeKey);
         } else {
             const int check = manager.checkPageRangeForTonquil(s.value(rangeKey).description());
-            c.collect(check == 2, sided("Alert_SpTonerPageRangeFront_Incorrect", side));
-            c.collect(check == 1, sided("Alert_SpTonerPageRangeFront_MaxPage", side));
+            c.collect(check == 2, sided("Alert_SpTonerPageRangeFront_Incorrect", side), rangeKey);
+            c.collect(check == 1, sided("Alert_SpTonerPageRangeFront_MaxPage", side), rangeKey);
         }
     }
     c.require(holds(s, sided("SpTonerPlateReplaceSpotFront", side), QStringLiteral("Specified")),
@@ -242,7 +270,7 @@ void PanePlugInMgr::updateProfileByBundleName(const QString &paneKey, const QStr
                       [entry] { entry->controller->profileUiInformations(); });
 }
 
-QStringList PanePlugInMgr::consistencyAlertKeys(const PlistDictionary &s)
+QStringList PanePlugInMgr::consistencyAlertKeys(const PlistDictionary &s, QString *firstAtFault)
 {
     AlertCollector c(s);
     c.apply(leadingRules);
@@ -282,12 +310,15 @@ QStringList PanePlugInMgr::consistencyAlertKeys(const PlistDictionary &s)
         if (mode == QLatin1String("All") || mode == QLatin1String("SpBack"))
             collectSpecialTonerAlerts(c, QStringLiteral("Back"), *this);
     }
+    if (firstAtFault)
+        *firstAtFault = c.firstAtFault();
     return c.keys();
 }
 
 bool PanePlugInMgr::isPrintOptionConsistencyCheck(const std::optional<PlistDictionary> &settings)
 {
-    const QStringList keys = settings ? consistencyAlertKeys(*settings) : QStringList();
+    QString atFault;
+    const QStringList keys = settings ? consistencyAlertKeys(*settings, &atFault) : QStringList();
     if (keys.isEmpty())
         return true;
     QString lines;
@@ -295,6 +326,8 @@ bool PanePlugInMgr::isPrintOptionConsistencyCheck(const std::optional<PlistDicti
         lines += RLLocalizedString(key) + QLatin1Char('\r');
     Presenter::instance().runAlert(AlertSpec{RLLocalizedString(QStringLiteral("Alert_ChkMsg")), lines,
                                              {QStringLiteral("OK")}, AlertStyle::Warning});
+    if (QWidget *control = atFault.isEmpty() ? nullptr : _zovaMgr->controlOf(atFault))
+        focusControl(control);
     return false;
 }
 

@@ -161,6 +161,11 @@ ZOVAMgr::Control *ZOVAMgr::firstControl(const QString &keyword) const
     return nullptr;
 }
 
+QWidget *ZOVAMgr::controlOf(const QString &keyword) const
+{
+    return firstControl(keyword);
+}
+
 QList<ZOVAMgr::Control *> ZOVAMgr::controlsOf(const QString &keyword) const
 {
     QList<Control *> live;

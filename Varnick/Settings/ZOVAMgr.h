@@ -59,6 +59,9 @@ public:
     // Without a query the network data counts as not initialised.
     void setNetworkDataQuery(NetworkDataQuery query) { networkDataQuery_ = std::move(query); }
 
+    // The first live control registered under the keyword, or none.
+    QWidget *controlOf(const QString &keyword) const;
+
     // Collective operations.
     // Sets every value (a Boolean as "True" or "False", a string as it is), then evaluates every
     // keyword of the settings in their order, as one collective change.

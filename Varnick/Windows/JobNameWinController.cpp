@@ -150,7 +150,11 @@ void JobNameWinController::sheetOk()
         AlertSpec alert;
         alert.message = RLLocalizedString(QStringLiteral("1 to 255 byte alart"));
         alert.buttons = {RLLocalizedString(QStringLiteral("OK"))};
-        Presenter::instance().beginAlertSheet(window_, alert, nullptr);
+        // The user goes on where the fault is.
+        Presenter::instance().beginAlertSheet(window_, alert, [this](int) {
+            _JobNameEdit->setFocus(Qt::OtherFocusReason);
+            _JobNameEdit->selectAll();
+        });
         return;
     }
     window_->done(1);

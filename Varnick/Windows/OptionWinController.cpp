@@ -11,9 +11,9 @@
 #include "Console.h"
 #include "DataSource.h"
 #include "Failure.h"
+#include "HandOverFileReader.h"
 #include "JobNameWinController.h"
 #include "PrintOptionConverter.h"
-#include "PlainFile.h"
 #include "PreferredLanguage.h"
 #include "PrintOrderWinController.h"
 #include "ProgressWinController.h"
@@ -29,7 +29,12 @@
 #include <QApplication>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -39,16 +44,8 @@ const QString defaultProfileKey = QStringLiteral("defaultProfile");
 const QString specificJobNameKey = QStringLiteral("KWSpecificJobName");
 const QString jobNameKey = QStringLiteral("JobName");
 constexpr int waitWindowMaximum = 34;
-constexpr qint64 handOverLimit = 64 * 1024;
-
-
-// The hand-over file's text when it is a plain file of this user: the folder is shared with every
-// user.
-std::optional<QString> readOwnRegularFile(const QString &path)
-{
-    const Result<QByteArray> bytes = PlainFile::readAll(path, handOverLimit, PlainFile::Links::Refuse, PlainFile::Owner::CurrentUser);
-    return bytes ? std::optional(QString::fromUtf8(bytes.value())) : std::nullopt;
-}
+// The window's frame, kept under its autosave name as "x y width height".
+const QString frameKey = QStringLiteral("NSWindow Frame MainWindow");
 
 PrintOptions printOptionsOf(const PlistValue &value)
 {
@@ -128,8 +125,8 @@ QStringList OptionWinController::_takeOutHandOverFiles(const QStringList &filePa
         }
         // The first readable one gives the destination lines; every one is taken out.
         if (!found) {
-            if (const std::optional<QString> text = readOwnRegularFile(path)) {
-                _printerListArray = text->split(u'\n');
+            if (std::optional<QStringList> lines = HandOverFileReader::destinationLines(path)) {
+                _printerListArray = std::move(*lines);
                 found = true;
             }
         }
@@ -181,7 +178,7 @@ void OptionWinController::_startToShowWindow(const QStringList &filePathList)
         }
     }
     if (CancelStatus == 1) {
-        _finishRun();
+        _finishRunAndStartQueue();
         return;
     }
     _forEachFilePath();
@@ -210,7 +207,7 @@ void OptionWinController::_forEachFilePath()
     if (withoutDialog && !_selectedDestination()) {
         // Nothing can be sent without a destination.
         WarningAlert(localized(QStringLiteral("msgNoDestinationForDirectPrint")));
-        _finishRun();
+        _finishRunAndStartQueue();
         return;
     }
     while (_indexOfCurrentFile < _filePathArray.size()) {
@@ -219,6 +216,13 @@ void OptionWinController::_forEachFilePath()
             _showOptionDlg(path, _filePathArray.size() > 1);
             return;
         }
+        if (withoutDialog && !_convertTableUsable()) {
+            _finishRunAndStartQueue();
+            return;
+        }
+        // The document stands for the details, which the gathering refreshes and takes the file
+        // type from: each job is gathered with its own document's type.
+        _updateFilesInfoCaptions(path);
         _fileType = AppFileType::sharedInstance().fileTypeFromPath(path);
         PrintOptions options;
         if (!_gatherForUse(options)) {
@@ -228,9 +232,16 @@ void OptionWinController::_forEachFilePath()
         _addJobInfo(path, options);
         ++_indexOfCurrentFile;
     }
+    _finishRunAndStartQueue();
+}
+
+// The run ends first, so that a queue with nothing to send (a direct run that queued nothing)
+// finds no run in progress and lets the application quit, as after a run that sent.
+void OptionWinController::_finishRunAndStartQueue()
+{
+    _finishRun();
     ProgressWinController::sharedInstance()->startJobs(
         this, [this](ProgressWinController *) { _completeToSendJobs(); });
-    _finishRun();
 }
 
 void OptionWinController::_finishRun()
@@ -393,6 +404,17 @@ Result<PrintOptions> OptionWinController::_gatherPrintOptionValues(bool forPrint
     return options;
 }
 
+// Without the convert table a ticket would carry none of the settings: nothing is sent.
+bool OptionWinController::_convertTableUsable() const
+{
+    const QString failure = PrintOptionConverter::sharedInstance().tableFailure();
+    if (failure.isEmpty())
+        return true;
+    Console::line(QStringLiteral("##### nothing is sent: ") + failure);
+    WarningAlert(failure);
+    return false;
+}
+
 // The settings for printing, when the conversion and the consistency check let them be used.
 bool OptionWinController::_gatherForUse(PrintOptions &options)
 {
@@ -472,6 +494,8 @@ void OptionWinController::printButton()
 {
     if (!_host || _indexOfCurrentFile >= _filePathArray.size())
         return;
+    if (!_convertTableUsable())
+        return;
     PrintOptions options;
     const bool usable = _gatherForUse(options);
     if (usable)
@@ -517,9 +541,83 @@ bool OptionWinController::_windowWillClose()
 
 bool OptionWinController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == _window.get() && event->type() == QEvent::Close)
+    if (watched != _window.get())
+        return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::Close)
         _windowWillClose();
+    else if (event->type() == QEvent::Hide)
+        _saveFrame();
+    else if (event->type() == QEvent::KeyPress && _pressButtonForKey(*static_cast<QKeyEvent *>(event)))
+        return true;
     return QObject::eventFilter(watched, event);
+}
+
+// As in a dialog: Return and Enter press the default button (Print or Save), Escape presses
+// Cancel. Keys a control uses itself (a list, a multi-line text) never reach the window.
+bool OptionWinController::_pressButtonForKey(const QKeyEvent &key)
+{
+    if (key.modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier))
+        return false;
+    QPushButton *button = nullptr;
+    if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)
+        button = _ui->_printButton;
+    else if (key.key() == Qt::Key_Escape)
+        button = _ui->_cancelButton;
+    if (!button)
+        return false;
+    if (button->isEnabled() && button->isVisible())
+        button->click();
+    return true;
+}
+
+void OptionWinController::_saveFrame() const
+{
+    const QRect frame = _window->geometry();
+    UserDefaults::standard().setObject(frameKey, PlistValue(QStringLiteral("%1 %2 %3 %4").arg(frame.x()).arg(frame.y())
+                                                                .arg(frame.width()).arg(frame.height())));
+}
+
+// The frame the window last had, or the one it was made with, within the screen it opens on:
+// never larger than that screen's room, never off it.
+void OptionWinController::_restoreFrame()
+{
+    QRect frame = _window->geometry();
+    const QStringList saved = UserDefaults::standard().stringForKey(frameKey).split(u' ');
+    if (saved.size() == 4) {
+        const QRect remembered(saved[0].toInt(), saved[1].toInt(), saved[2].toInt(), saved[3].toInt());
+        if (remembered.isValid())
+            frame = remembered;
+    }
+    const QScreen *screen = QGuiApplication::screenAt(frame.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    frame.setSize(frame.size().boundedTo(room.size()));
+    frame.moveTo(std::clamp(frame.x(), room.left(), room.right() + 1 - frame.width()),
+                 std::clamp(frame.y(), room.top(), room.bottom() + 1 - frame.height()));
+    _window->setGeometry(frame);
+}
+
+// The pane views join the window after its own controls, so that by creation Tab would reach
+// the bottom row before any setting: the rows below the panes follow the panes instead.
+void OptionWinController::_orderTabsSettingsFirst()
+{
+    const QList<QWidget *> rowsBelowPanes = {
+        _ui->_downloadButton, _ui->_downloadSpotColorButton, _ui->_printOrderButton, _ui->_versionInfoButton,
+        _ui->_viewStyle, _ui->_isSameSettingForNext, _ui->_isSaveToFile, _ui->_isUseServerSetting,
+        _ui->_saveSettingsButton, _ui->_saveAppletButton, _ui->_cancelButton, _ui->_printButton};
+    // The last widget of the chain that takes the focus; Qt orders only such widgets.
+    QWidget *previous = _window->previousInFocusChain();
+    while (previous != _window.get() && !(previous->focusPolicy() & Qt::TabFocus))
+        previous = previous->previousInFocusChain();
+    if (previous == _window.get() || rowsBelowPanes.contains(previous))
+        return;   // no pane views
+    for (QWidget *next : rowsBelowPanes) {
+        QWidget::setTabOrder(previous, next);
+        previous = next;
+    }
 }
 
 PrintOptions OptionWinController::_withoutSecureValues(PrintOptions options) const
@@ -558,21 +656,25 @@ void OptionWinController::jobNameButton()
 
 void OptionWinController::clickedPrintOrder()
 {
+    // Only the documents not queued yet are reordered: those before the current one are jobs.
     PrintOrderWinController &order = PrintOrderWinController::sharedInstance();
+    const QStringList queued = _filePathArray.mid(0, _indexOfCurrentFile);
     bool confirmed = false;
-    order.modalWindow([this, &order, &confirmed](int code) {
+    order.modalWindow([this, &order, &confirmed, queued](int code) {
         if (code != PrintOrderWinController::okCode)
             return;
         confirmed = true;
-        _filePathArray = order.editedFilePathArray().value_or(QStringList());
-        _indexOfCurrentFile = 0;
-    }, _filePathArray);
+        _filePathArray = queued + order.editedFilePathArray().value_or(QStringList());
+    }, _filePathArray.mid(_indexOfCurrentFile));
     // An emptied order ends the run, as it does before a scripted direct run.
-    if (confirmed && _filePathArray.isEmpty()) {
+    if (confirmed && _indexOfCurrentFile >= _filePathArray.size()) {
         _window->close();
         return;
     }
-    _updateFilesInfoCaptions(_filePathArray.value(0));
+    _updateFilesInfoCaptions(_filePathArray.value(_indexOfCurrentFile));
+    // Documents added to a dialog that opened with none can be printed at once.
+    if (confirmed && _ui->_distinationPopup->count() > 0)
+        _ui->_printButton->setEnabled(!_ui->_fileName->text().isEmpty());
 }
 
 void OptionWinController::clickedIsSameSettingForNext()
@@ -627,6 +729,8 @@ void OptionWinController::windowDidLoad()
     RunShowingFailure([this] { _buildPaneTabs(); });
     _showTabTreeIfAny();
     setupViewStylePopupButton();
+    _orderTabsSettingsFirst();
+    _ui->_printButton->setDefault(true);
 
     RunShowingFailure([this] {
         _buildProfilePopup();
@@ -641,6 +745,7 @@ void OptionWinController::windowDidLoad()
     });
     _window->installEventFilter(this);
     _connectActions();
+    _restoreFrame();
 }
 
 void OptionWinController::_connectActions()

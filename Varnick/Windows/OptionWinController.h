@@ -14,6 +14,7 @@
 
 class DataSource;
 class QComboBox;
+class QKeyEvent;
 class SettingsPanes;
 class SettingsWindowHost;
 namespace Ui {
@@ -63,7 +64,7 @@ public:
     void clickedUseServerSetting();
     void ckickedIsSaveToFile();
     // The plain click opens the destination chooser, which ends in _buildPrinterPupup; with the
-    // Alt modifier, the save-favorite sheet.
+    // Alt or Ctrl modifier, the save-favorite sheet.
     void clickedDistinationSetting(Qt::KeyboardModifiers modifiers);
     void selectPrinterPopup();
     void selectProfilePopup();
@@ -101,6 +102,7 @@ private:
     void _writeRunToConsole() const;
     void _forEachFilePath();
     void _finishRun();
+    void _finishRunAndStartQueue();
     void _completeToSendJobs();
     void _clearForNext();
     void _showOptionDlg(const QString &path, bool isMulti);
@@ -109,6 +111,7 @@ private:
     std::optional<PrintOptions> _storedPrintOption() const;
     Result<PrintOptions> _gatherPrintOptionValues(bool forPrinting);
     bool _gatherForUse(PrintOptions &options);
+    bool _convertTableUsable() const;
     void _updateEnabledStates(const QString &bundleName);
     void _updateFilesInfoCaptions(const QString &path);
     void _addJobInfo(const QString &path, const PrintOptions &options);
@@ -119,6 +122,10 @@ private:
     bool _isUnified() const;
     qint64 _totalFileSize() const;
     bool _windowWillClose();
+    bool _pressButtonForKey(const QKeyEvent &key);
+    void _saveFrame() const;
+    void _restoreFrame();
+    void _orderTabsSettingsFirst();
     void _titlePrintButton();
     PrintOptions _withoutSecureValues(PrintOptions options) const;
 

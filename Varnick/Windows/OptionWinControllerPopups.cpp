@@ -131,7 +131,8 @@ void OptionWinController::_destinationChooserDidEnd()
 
 void OptionWinController::clickedDistinationSetting(Qt::KeyboardModifiers modifiers)
 {
-    if (!(modifiers & Qt::AltModifier)) {
+    // Alt-click is taken for moving windows by most window managers: Ctrl-click does the same.
+    if (!(modifiers & (Qt::AltModifier | Qt::ControlModifier))) {
         ChooserSheetConroller::sharedInstance().showSheet(_window.get(), [this] { _destinationChooserDidEnd(); });
         return;
     }
@@ -208,8 +209,12 @@ void OptionWinController::_reflectCurrentFavoriteToUi()
     const QString path = _currentFavoritePath();
     if (path.isEmpty())
         return;
-    if (const std::optional<PrintOptions> options = _favoriteFileOptions(path))
-        _restorePrintOptionValues(&*options);
+    // The controls take options in internal form: a favorite holds the canonical one.
+    std::optional<PrintOptions> options = _favoriteFileOptions(path);
+    if (!options)
+        return;
+    PrintOptionConverter::convertToInternalPpdKeyword(*options);
+    _restorePrintOptionValues(&*options);
 }
 
 // ---- the favorites popup's operations
@@ -295,6 +300,9 @@ std::optional<PrintOptions> OptionWinController::_currentFavoriteDictionary(cons
 void OptionWinController::_insertPreset(const QString &name, const QString &path)
 {
     QComboBox *popup = _ui->_favoritePopup;
+    // A favorite saved under an existing name replaced that file: its item is replaced too.
+    if (const int existing = popup->findData(path); existing > 0)
+        popup->removeItem(existing);
     if (popup->count() == 1)
         popup->insertSeparator(1);
     // After the default item and its separator, in sorted place among the favorites.

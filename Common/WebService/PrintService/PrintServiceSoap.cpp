@@ -24,7 +24,7 @@ PrintServiceSoap::PrintServiceSoap(const QString &address)
 PrintServiceSoapOperation PrintServiceSoap::operationFor(const PrintServiceOperationInfo &operation,
                                                          QByteArray body) const
 {
-    return PrintServiceSoapOperation(operation, {address_, defaultTimeout_, cookies_}, std::move(body));
+    return PrintServiceSoapOperation(operation, {address_, defaultTimeout_, cookies_, totalTimeout_}, std::move(body));
 }
 
 PrintServiceSoapResponse PrintServiceSoap::performSynchronousOperation(PrintServiceSoapOperation &operation)

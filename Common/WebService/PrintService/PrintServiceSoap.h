@@ -30,6 +30,10 @@ public:
     // Seconds without progress after which a call fails (connecting, or no byte moving).
     double defaultTimeout() const { return defaultTimeout_; }
     void setDefaultTimeout(double seconds) { defaultTimeout_ = seconds; }
+    // Seconds after which a call fails however it progresses: a server that trickles its reply
+    // holds the waiting window no longer than this.
+    double totalTimeout() const { return totalTimeout_; }
+    void setTotalTimeout(double seconds) { totalTimeout_ = seconds; }
     // Whether a failed transport writes "###ResponseError:" and the error to the console.
     bool logXMLInOut() const { return logXMLInOut_; }
     void setLogXMLInOut(bool log) { logXMLInOut_ = log; }
@@ -75,6 +79,7 @@ private:
 
     QUrl address_;
     double defaultTimeout_ = 30.0;
+    double totalTimeout_ = 60.0;
     QList<QNetworkCookie> cookies_;
     bool logXMLInOut_ = false;
     std::optional<QStringList> languages_;

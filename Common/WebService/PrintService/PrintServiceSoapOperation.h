@@ -20,6 +20,8 @@ public:
         QUrl address;
         double timeoutSeconds = 30.0;
         QList<QNetworkCookie> cookies;
+        // The whole exchange's bound, however it progresses.
+        double totalTimeoutSeconds = 60.0;
     };
 
     PrintServiceSoapOperation(const PrintServiceOperationInfo &operation, Settings settings, QByteArray body);
@@ -30,7 +32,8 @@ public:
     const QByteArray &body() const { return body_; }
 
     // Posts the body and collects the reply. The time-out is a no-progress limit: connecting,
-    // or a stretch of the exchange without a byte moving, longer than it ends the call.
+    // or a stretch of the exchange without a byte moving, longer than it ends the call; and the
+    // whole exchange ends at the total time-out, however slowly it still moves.
     void run();
     // The response of the finished call: the transport's error, or the decoded reply.
     PrintServiceSoapResponse finish() const;

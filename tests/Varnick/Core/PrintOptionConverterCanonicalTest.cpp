@@ -3,6 +3,7 @@
 #include "EncDecBridge.h"
 
 #include "RLLocalizedString.h"
+#include "StringUtil.h"
 
 #include "Console.h"
 #include "PropertyList.h"
@@ -115,6 +116,8 @@ std::vector<RuleCase> ruleCases()
         {"MmToCepMinus1e30Saturates", &onValue<&C::convertMmToCep>, {{"v", "-1e30"}}, {{"v", "-2147483648"}}},
         {"MmToCepInfIsNoNumber", &onValue<&C::convertMmToCep>, {{"v", "inf"}}, {{"v", "0"}}},
         {"MmToCepNanIsNoNumber", &onValue<&C::convertMmToCep>, {{"v", "nan"}}, {{"v", "0"}}},
+        // 1800 Cep is 3.175 mm exactly: the half rounds away from zero.
+        {"CepToMm1800IsAHalfRoundedUp", &onValue<&C::convertCepToMm>, {{"v", "1800"}}, {{"v", "3.18"}}},
         {"CepToMm1e30IsTheLargestCep", &onValue<&C::convertCepToMm>, {{"v", "1e30"}}, {{"v", "3787922.54"}}},
         {"CepToMmNanIsZero", &onValue<&C::convertCepToMm>, {{"v", "nan"}}, {{"v", "0.00"}}},
 
@@ -135,6 +138,9 @@ std::vector<RuleCase> ruleCases()
         {"MagnificationNanIsZero", &C::convertToCanonicalMagnification, {{"Magnification", "nan"}}, {{"Magnification", "0"}}},
         {"HairLineToThousandths", &canonical, {{"HairLineWarningPoint", "0.25"}}, {{"HairLineWarningPoint", "250"}}},
         {"HairLineFromThousandthsFiveWide", &internal, {{"HairLineWarningPoint", "250"}}, {{"HairLineWarningPoint", "0.250"}}},
+        // The x 1000 rule in single precision: 0.1255 is held as 0.12549999..., 0.5005 as 0.50050002...
+        {"HairLineSinglePrecisionBelowTheHalf", &canonical, {{"HairLineWarningPoint", "0.1255"}}, {{"HairLineWarningPoint", "125"}}},
+        {"HairLineSinglePrecisionAboveTheHalf", &canonical, {{"HairLineWarningPoint", "0.5005"}}, {{"HairLineWarningPoint", "501"}}},
         {"HairLineInfIsZero", &canonical, {{"HairLineWarningPoint", "inf"}}, {{"HairLineWarningPoint", "0"}}},
         {"MinimumLineWidth1e30Saturates", &canonical, {{"MinimumLineWidthValue", "1e30"}}, {{"MinimumLineWidthValue", "2147483647"}}},
         {"ColorReplaceToHundredths", &canonical, {{"SpTonerColorReplaceBlackBack", "1.99"}}, {{"SpTonerColorReplaceBlackBack", "199"}}},
@@ -174,6 +180,13 @@ std::vector<RuleCase> ruleCases()
           {"CreasePressureLevel4", "4"}},
          {{"CreasePosition1", "50"}, {"CreasePosition2", "60"}, {"CreasePosition3", "70"}, {"CreasePosition4", "80"},
           {"CreasePosition5", "90"}, {"CreasePressureLevel2", "4"}, {"CreasePressureLevel4", "2"}}},
+        {"CreasesFourExchangeOneFourAndTwoThree", &C::swapCreaseKeyword,
+         {{"CreaseNum", "4"}, {"ChgPrintPaperSizeLength", "100"}, {"CreasePosition1", "10"}, {"CreasePosition2", "20"},
+          {"CreasePosition3", "30"}, {"CreasePosition4", "40"}, {"CreaseDirection2", "Valley"}, {"CreaseDirection3", "Mountain"},
+          {"CreasePressureLevel1", "1"}, {"CreasePressureLevel4", "4"}},
+         {{"CreasePosition1", "60"}, {"CreasePosition2", "70"}, {"CreasePosition3", "80"}, {"CreasePosition4", "90"},
+          {"CreaseDirection2", "Mountain"}, {"CreaseDirection3", "Valley"}, {"CreasePressureLevel1", "4"},
+          {"CreasePressureLevel4", "1"}}},
         {"CreaseExchangeNeedsBothValues", &C::swapCreaseKeyword,
          {{"CreaseNum", "2"}, {"CreaseDirection1", "Valley"}}, {{"CreaseDirection1", "Valley"}}, {"CreaseDirection2"}},
         // A position off the sheet is kept on it, not wrapped round through 32 unsigned bits.
@@ -207,6 +220,22 @@ std::vector<RuleCase> ruleCases()
           {"SheetDirection", "Landscape"}, {"FinishedSizeHeight", "59528"}, {"FinishedSizeWidth", "42094"},
           {"FinishSheetDirection", "Portrait"}, {"FixedForm", "A4LEF"}, {"SheetSizeHeight", ""}, {"Fitting", "False"}},
          {"ImpositionMode_ImpositionCustomMode", "ImpositionNup_NumOfPages"}},
+        // A4LEF: short side 119056 Cep, long side 168378 Cep; every halving drops the fraction.
+        {"NupTwoOnA4LEF", &C::convertToCanonicalImpositionKeyword,
+         {{"ImpositionMode_ImpositionCustomMode", "Nup"}, {"ImpositionNup_NumOfPages", "2up"}, {"ChgPrintPaperSizeType", "A4LEF"},
+          {"DocumentOrientation", "Portrait"}},
+         {{"LayoutRepeatX", "2"}, {"LayoutRepeatY", "1"}, {"SheetDirection", "Landscape"}, {"FinishedSizeHeight", "119056"},
+          {"FinishedSizeWidth", "84189"}}},
+        {"NupSixteenOnA4LEF", &C::convertToCanonicalImpositionKeyword,
+         {{"ImpositionMode_ImpositionCustomMode", "Nup"}, {"ImpositionNup_NumOfPages", "16up"}, {"ChgPrintPaperSizeType", "A4LEF"},
+          {"DocumentOrientation", "Portrait"}},
+         {{"LayoutRepeatX", "4"}, {"LayoutRepeatY", "4"}, {"SheetDirection", "Portrait"}, {"FinishedSizeHeight", "42094"},
+          {"FinishedSizeWidth", "29764"}}},
+        {"NupThirtyTwoOnA4LEF", &C::convertToCanonicalImpositionKeyword,
+         {{"ImpositionMode_ImpositionCustomMode", "Nup"}, {"ImpositionNup_NumOfPages", "32up"}, {"ChgPrintPaperSizeType", "A4LEF"},
+          {"DocumentOrientation", "Portrait"}},
+         {{"LayoutRepeatX", "8"}, {"LayoutRepeatY", "4"}, {"SheetDirection", "Landscape"}, {"FinishedSizeHeight", "29764"},
+          {"FinishedSizeWidth", "21047"}}},
         {"NupDirectionFromThePaper", &C::convertToCanonicalImpositionKeyword,
          {{"ImpositionMode_ImpositionCustomMode", "Nup"}, {"ImpositionNup_NumOfPages", "8up"}, {"ChgPrintPaperSizeType", "A4LEF"},
           {"DocumentOrientation", "Auto"}},
@@ -310,6 +339,36 @@ TEST_P(OptionRules, FollowTheirTables)
 
 INSTANTIATE_TEST_SUITE_P(All, OptionRules, ::testing::ValuesIn(ruleCases()),
                          [](const ::testing::TestParamInfo<RuleCase> &row) { return std::string(row.param.name); });
+
+// A crease in use beyond the sheet fails the conversion with a message naming it; on the sheet's
+// edge, or a crease not in use, it goes through. Lengths are millimetres here (internal form).
+struct CreaseCase {
+    const char *name;
+    const char *count;
+    const char *position2;
+    const char *refused;   // the keyword the message names, or nullptr
+};
+void PrintTo(const CreaseCase &c, std::ostream *os) { *os << c.name; }
+class CreaseOnTheSheet : public ::testing::TestWithParam<CreaseCase> {};
+
+TEST_P(CreaseOnTheSheet, BeyondItIsRefused)
+{
+    PrintOptions options{{"CreaseNum", GetParam().count}, {"ChgPrintPaperSizeLength", "100"}, {"CreasePosition1", "10"},
+                         {"CreasePosition2", GetParam().position2}};
+    const Result<void> converted = Converter::convertToCanonicalPpdKeyword(options, true);
+    if (!GetParam().refused) {
+        EXPECT_TRUE(converted.ok()) << converted.error().toStdString();
+        return;
+    }
+    ASSERT_FALSE(converted.ok());
+    EXPECT_EQ(converted.error(), fillPlaceholders(RLLocalizedString(Converter::creaseBeyondSheetKey), {QLatin1String(GetParam().refused)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, CreaseOnTheSheet,
+                         ::testing::Values(CreaseCase{"BeyondTheLength", "2", "120", "CreasePosition2"},
+                                           CreaseCase{"OnTheFarEdge", "2", "100", nullptr},
+                                           CreaseCase{"BeyondButNotInUse", "1", "120", nullptr}),
+                         [](const auto &row) { return std::string(row.param.name); });
 
 TEST(PaperSizeTable, KnowsTheFixedTypesOnly)
 {

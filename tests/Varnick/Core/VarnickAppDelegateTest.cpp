@@ -176,6 +176,14 @@ INSTANTIATE_TEST_SUITE_P(
                       AutoQuitCase{"CommandAfterDeactivationButDocumentsAtLaunch", true, false, true, true, true, true}),
     [](const ::testing::TestParamInfo<AutoQuitCase> &row) { return std::string(row.param.name); });
 
+TEST_F(AppDelegate, ALaunchCommandWithDocumentsToRunDoesNotQuit)
+{
+    launch();
+    delegate.doScriptCommand({{filePathList, PlistValue::fromStringList({documents[0]})}});
+    delegate.quitIfLaunchCommandLeftNothing();
+    EXPECT_EQ(host.terminations, 0);
+}
+
 TEST_F(AppDelegate, DropCommandIsCarriedOutWhole)
 {
     launch();
@@ -219,6 +227,9 @@ TEST_P(AppDelegateRefusedCommand, ChangesNothingButTheAlert)
     EXPECT_TRUE(delegate.filePathList().isEmpty());
     EXPECT_TRUE(fakes.settingsWindow.scriptArguments.empty());
     EXPECT_TRUE(fakes.settingsWindow.runs.empty());
+    // Had the application been launched with the command, nothing is left to do: it quits.
+    delegate.quitIfLaunchCommandLeftNothing();
+    EXPECT_EQ(host.terminations, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(All, AppDelegateRefusedCommand,

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -210,6 +211,42 @@ TEST_F(VarnickProcess, DirectDropCommandAtLaunchSendsTheDocumentAndQuits)
     ASSERT_TRUE(sent.open(QIODevice::ReadOnly));
     EXPECT_EQ(sent.readAll(), QByteArray("%PDF-1.4\n% direct\n"));
     EXPECT_FALSE(QFileInfo::exists(socketPath()));
+}
+
+// A direct run with nothing to send (here: no destination) ends as one that sent: the
+// application quits, so a script waiting for it is not left hanging.
+TEST_F(VarnickProcess, DirectRunThatQueuesNothingQuits)
+{
+    const QString line = QStringLiteral("127.0.0.1\thttp\tPX100-Press1\t13\t0\tP");
+    const std::vector<QStringList> runs = {{"--drop-files", "--direct", "a.pdf"},
+                                           {"--drop-files", "--direct", "--printer", line, "folder"},
+                                           {"--drop-files", "--direct", "--printer", line, "gone.pdf"}};
+    for (const QStringList &arguments : runs) {
+        QProcess &instance = start(arguments);
+        ASSERT_TRUE(instance.waitForFinished(startTimeoutMs)) << arguments.join(u' ').toStdString();
+        EXPECT_EQ(instance.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(instance.exitCode(), 0);
+        EXPECT_FALSE(QFileInfo::exists(socketPath()));
+    }
+}
+
+// A logout's SIGTERM (or a terminal's SIGINT) quits through the Quit path: the settings are
+// written and the channel is closed, with the settings window open.
+TEST_F(VarnickProcess, TerminationSignalsQuitAsTheQuitItemDoes)
+{
+    for (const int signalNumber : {SIGTERM, SIGINT}) {
+        QDir(scratch.path() + "/defaults").removeRecursively();
+        QProcess &instance = startInstance({"a.pdf"});
+        QString output;
+        ASSERT_TRUE(outputUntil(instance, "### settings window shown", &output).contains("### settings window shown"))
+            << output.toStdString();
+        ::kill(pid_t(instance.processId()), signalNumber);
+        ASSERT_TRUE(instance.waitForFinished(startTimeoutMs));
+        EXPECT_EQ(instance.exitStatus(), QProcess::NormalExit) << signalNumber;
+        EXPECT_EQ(instance.exitCode(), 0) << signalNumber;
+        EXPECT_FALSE(QFileInfo::exists(socketPath())) << signalNumber;
+        EXPECT_TRUE(QFileInfo::exists(scratch.path() + "/defaults/com.norvel.varnick.plist")) << "the settings were written";
+    }
 }
 
 TEST_F(VarnickProcess, BadArgumentsAreRefusedWithStatusTwo)

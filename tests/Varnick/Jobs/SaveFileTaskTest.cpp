@@ -13,10 +13,12 @@
 #include "ProgressWinController.h"
 #include "ScriptedPresenter.h"
 #include "SystemInfo.h"
+#include "UserDefaults.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -209,6 +211,23 @@ INSTANTIATE_TEST_SUITE_P(Documents, SaveGolden,
                          ::testing::Values(GoldenCase{"Small", QByteArray("%PDF-1.4\n\t\0\xff%%EOF\n", 18)},
                                            GoldenCase{"Empty", QByteArray()}),
                          [](const auto &p) { return std::string(p.param.name); });
+
+// Two options and a document name outside ASCII: each pair ends with the two tabs of the job
+// file, the name is the UTF-8 of its composed form, and the record's length counts bytes.
+TEST_F(SaveTask, TicketWithTwoOptionsAndANonAsciiNameIsWrittenAsTheServerReadsIt)
+{
+    documentPath = folder.filePath(QStringLiteral("E\u0301preuve \u00fc.pdf"));
+    writeFile(documentPath, "%PDF-1.4\n");
+    makeJob(PrintOptions{{QStringLiteral("UseSpToner"), QStringLiteral("True")},
+                         {QStringLiteral("SpTonerPageRangeFront"), QStringLiteral("2-5")}});
+    ASSERT_TRUE(save());
+    const QByteArray ticket = "ST_USE=1\t\tST_PAGESF=2-5\t\tJJN=" + QStringLiteral("\u00c9preuve \u00fc.pdf").toUtf8() + "&JUN=op";
+    const QByteArray bytes = fileBytes(targetPath);
+    const qsizetype at = bytes.indexOf(QByteArray::fromHex("17270000"));
+    ASSERT_GT(at, 0);
+    EXPECT_EQ(bytes.mid(at + 4, 4), le32(qint32(ticket.size())));
+    EXPECT_EQ(bytes.mid(at + 12, ticket.size()), ticket);
+}
 
 TEST_F(SaveTask, ReplacesAnEarlierFileWithAJobFileOfEveryChunkInOrder)
 {
@@ -476,6 +495,32 @@ TEST(SaveFileTaskPanel, ProposesTheDocumentNameWithTheTimeAndKeepsTheChoice)
     EXPECT_EQ(shown[0].savePanel.title,
               fillPlaceholders(RLLocalizedString(QStringLiteral("fmtSavePanelTitle")), {QStringLiteral("report.pdf")}));
     EXPECT_TRUE(shown[0].onMainThread);
+}
+
+// The panel opens in the user's documents folder until a job file is saved, then in the folder
+// last used while it is there.
+TEST(SaveFileTaskPanel, OpensInTheFolderLastUsedElseTheDocumentsFolder)
+{
+    QTemporaryDir defaultsFolder;
+    QTemporaryDir chosenFolder;
+    const std::shared_ptr<UserDefaults> previous =
+        UserDefaults::setStandard(std::make_shared<UserDefaults>(QStringLiteral("com.norvel.varnick"), defaultsFolder.path()));
+    ScriptedPresenter &presenter = TestEnvironment::presenter();
+    presenter.clear();
+    presenter.answerSavePanel(chosenFolder.filePath(QStringLiteral("chosen.jbf")));
+    EXPECT_TRUE(SaveFileTask::chooseSaveFile(QStringLiteral("/Users/op/report.pdf")));
+    EXPECT_FALSE(SaveFileTask::chooseSaveFile(QStringLiteral("/Users/op/report.pdf")));
+    const QString folderGone = chosenFolder.path();
+    chosenFolder.remove();
+    EXPECT_FALSE(SaveFileTask::chooseSaveFile(QStringLiteral("/Users/op/report.pdf")));
+    UserDefaults::setStandard(previous);
+
+    const std::vector<ScriptedPresenter::Shown> shown = presenter.shown();
+    ASSERT_EQ(shown.size(), 3u);
+    const QString documentsFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    EXPECT_EQ(shown[0].savePanel.directory, documentsFolder);
+    EXPECT_EQ(shown[1].savePanel.directory, folderGone);
+    EXPECT_EQ(shown[2].savePanel.directory, documentsFolder) << "a folder no longer there is not offered";
 }
 
 TEST_F(SaveTask, QueuedJobsAreEachSavedWhereTheirPanelSaid)

@@ -186,6 +186,19 @@ TEST_F(PanePlugInMgrCallbacks, ASecureFieldIsReadOnlyScrambled)
     EXPECT_EQ(manager->getValueFromControl(nullptr), PlistValue());
 }
 
+// Text the scrambler refuses (a character outside 1-127) gives no value at all: never the text.
+TEST_F(PanePlugInMgrCallbacks, ASecureFieldWhoseTextCannotBeScrambledGivesNothing)
+{
+    for (const QString &text : {QStringLiteral("geheim\u00e9"), QStringLiteral("secret") + QChar(0) + QStringLiteral("x")}) {
+        QLineEdit secret(text);
+        secret.setEchoMode(QLineEdit::Password);
+        ASSERT_FALSE(PasswordScrambler::encryptString(PasswordScrambler::scramblerKey(), text)) << "the scrambler refuses it";
+        const PlistValue value = manager->getValueFromControl(&secret);
+        EXPECT_EQ(value, PlistValue());
+        EXPECT_FALSE(value.toString().contains(text.left(6)));
+    }
+}
+
 TEST_F(PanePlugInMgrCallbacks, MenuItemsCarryTheirKeywords)
 {
     QComboBox menu;

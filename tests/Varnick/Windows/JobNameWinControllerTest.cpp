@@ -64,11 +64,14 @@ TEST_F(JobNameSheet, ChoosingInputEnablesTheNameAndATypedQuoteIsStoredEscaped)
     EXPECT_FALSE(sheet()->isVisible());
 }
 
-TEST_F(JobNameSheet, InputWithAnEmptyNameKeepsTheSheetOpenWithItsMessage)
+TEST_F(JobNameSheet, InputWithAnEmptyNameKeepsTheSheetOpenWithItsMessageAndTheFieldFocused)
 {
     open();
     choose("_inputRadio");
+    ASSERT_TRUE(focusIn(sheet(), field()));
+    find<QPushButton>("_okButton")->setFocus(Qt::OtherFocusReason);
     click("_okButton");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return field()->hasFocus(); }, 5000)) << "back at the field at fault";
     const auto alerts = presenter->alerts();
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].title, "");

@@ -3,6 +3,11 @@
 #include "OptionRunFixture.h"
 
 #include "EncDecBridge.h"
+#include "Console.h"
+#include "../../Tonquil/DrivingPresenter.h"
+
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace {
 
@@ -114,6 +119,9 @@ TEST_F(OptionRun, ScriptedDirectRunOfTwoShowsThePrintOrderAndItsCancelQueuesNoth
     EXPECT_EQ(TestEnvironment::presenter().shown().front().kind, ScriptedPresenter::Shown::Kind::Modal);
     EXPECT_EQ(ProgressWinController::sharedInstance()->jobCount(), 0u);
     EXPECT_FALSE(window->isShown());
+    // A run that queued nothing ends as one that sent: a script waiting for the application is
+    // not left hanging.
+    EXPECT_EQ(host.quitRequests, 1);
 }
 
 // The same settings for documents of two types: one dialog, and each job gathered with its own
@@ -204,6 +212,12 @@ TEST_F(OptionRun, ScriptedDirectRunSendsEveryDocumentAndWithoutDestinationSaysWh
     ASSERT_TRUE(waitForJobs(2));
     EXPECT_EQ(jobFile(1, QStringLiteral("document")), bytesOf(paths[1]));
     EXPECT_TRUE(TestEnvironment::presenter().alerts().empty());
+    // No dialog showed a document: each is gathered with its own type all the same.
+    const AppFileType &types = AppFileType::sharedInstance();
+    ASSERT_NE(types.fileTypeFromPath(paths[0]), types.fileTypeFromPath(paths[1]));
+    EXPECT_EQ(noPanes.printingGathers, (std::vector<std::pair<int, bool>>{{types.fileTypeFromPath(paths[0]), false},
+                                                                          {types.fileTypeFromPath(paths[1]), false}}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.quitRequests == 1; }, runTimeoutMs)) << "the run sent and quits";
 
     PlistDictionary noDestination;
     noDestination.set(ScriptCommandKey::isPrintWithoutDlg, PlistValue(true));
@@ -215,6 +229,7 @@ TEST_F(OptionRun, ScriptedDirectRunSendsEveryDocumentAndWithoutDestinationSaysWh
     ASSERT_TRUE(waitForRunEnd(2));
     EXPECT_EQ(TestEnvironment::presenter().alerts().size(), 1u);
     EXPECT_EQ(ProgressWinController::sharedInstance()->jobCount(), 0u);
+    EXPECT_EQ(host.quitRequests, 2) << "a direct run that sent nothing quits too";
 }
 
 TEST_F(OptionRun, SaveSettingsIsRestoredByTheNextRun)
@@ -255,6 +270,148 @@ TEST_F(OptionRun, SaveSettingsIsRestoredByTheNextRun)
     EXPECT_TRUE(control<QCheckBox>("_isUseServerSetting")->isChecked());
     EXPECT_TRUE(control<QCheckBox>("_isSaveToFile")->isChecked());
     EXPECT_EQ(control<QPushButton>("_printButton")->text(), Bundle::mainBundle().localizedString(QStringLiteral("Save")));
+    control<QPushButton>("_cancelButton")->click();
+}
+
+// The print order after a Print reorders only the documents not queued yet: each is sent once.
+TEST_F(OptionRun, PrintOrderAfterAPrintLeavesTheQueuedDocumentsQueuedOnce)
+{
+    ASSERT_TRUE(startServer());
+    const QStringList paths = {document("a.pdf"), document("b.pdf"), document("c.pdf")};
+    start(QStringList{handOverFile()} + paths);
+    ASSERT_TRUE(waitForDialog());
+    pressPrint();
+    ASSERT_TRUE(waitForDialog());
+    TestEnvironment::presenter().answerModals({PrintOrderWinController::okCode});
+    control<QPushButton>("_printOrderButton")->click();
+    EXPECT_EQ(PrintOrderWinController::sharedInstance().editedFilePathArray(), paths.mid(1)) << "the order shows what is left";
+    EXPECT_EQ(control<QLabel>("_fileName")->text(), QStringLiteral("b.pdf"));
+    pressPrint();
+    ASSERT_TRUE(waitForDialog());
+    pressPrint();
+    ASSERT_TRUE(waitForRunEnd());
+    ASSERT_TRUE(waitForJobs(3));
+    EXPECT_EQ(server->finishedSessions().size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(jobFile(i, QStringLiteral("ticket")).contains(QFileInfo(paths[i]).fileName().toUtf8())) << i;
+}
+
+// A dialog opened with no document gets its documents through the print order: Print is enabled
+// at once and prints them.
+TEST_F(OptionRun, DocumentsAddedThroughThePrintOrderCanBePrinted)
+{
+    ASSERT_TRUE(startServer());
+    start({handOverFile()});
+    ASSERT_TRUE(waitForDialog());
+    EXPECT_FALSE(control<QPushButton>("_printButton")->isEnabled());
+    const QString added = document("a.pdf");
+    auto driving = std::make_shared<DrivingPresenter>();
+    driving->answerOpenPanel({added});
+    driving->user = [](QDialog *) {
+        PrintOrderWinController::sharedInstance().clickedAdd();
+        PrintOrderWinController::sharedInstance().clickedOK();
+    };
+    const std::shared_ptr<Presenter> scripted = Presenter::install(driving);
+    control<QPushButton>("_printOrderButton")->click();
+    Presenter::install(scripted);
+    EXPECT_EQ(control<QLabel>("_fileName")->text(), QStringLiteral("a.pdf"));
+    ASSERT_TRUE(control<QPushButton>("_printButton")->isEnabled());
+    pressPrint();
+    ASSERT_TRUE(waitForRunEnd());
+    ASSERT_TRUE(waitForJobs(1));
+    EXPECT_EQ(jobFile(0, QStringLiteral("document")), bytesOf(added));
+}
+
+// Without its convert table a job would carry nothing of its settings: Print is refused, the
+// alert and the console name the table.
+TEST_F(OptionRun, WithoutTheConvertTablePrintIsRefused)
+{
+    ASSERT_TRUE(startServer());
+    PrintOptionConverter::install(std::make_shared<PrintOptionConverter>(Bundle::mainBundle(), QStringLiteral("NoSuchTable")));
+    QStringList console;
+    Console::setSink([&](const QString &line) { console << line; });
+    start({handOverFile(), document("a.pdf")});
+    ASSERT_TRUE(waitForDialog());
+    pressPrint();
+    Console::setSink(nullptr);
+    ASSERT_EQ(TestEnvironment::presenter().alerts().size(), 1u);
+    EXPECT_TRUE(TestEnvironment::presenter().alerts().front().message.contains(QStringLiteral("NoSuchTable.plist")));
+    EXPECT_TRUE(console.filter(QStringLiteral("NoSuchTable.plist")).size() >= 1) << console.join(u'\n').toStdString();
+    EXPECT_TRUE(window->isShown());
+    EXPECT_EQ(ProgressWinController::sharedInstance()->jobCount(), 0u);
+    control<QPushButton>("_cancelButton")->click();
+}
+
+// Return and Enter press Print, Escape presses Cancel, from wherever the focus is that does not
+// use the key itself.
+struct KeyCase {
+    const char *name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int jobs;
+};
+
+class DialogKeys : public OptionRun, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(DialogKeys, PressTheirButton)
+{
+    ASSERT_TRUE(startServer());
+    start({handOverFile(), document("a.pdf")});
+    ASSERT_TRUE(waitForDialog());
+    QTest::keyClick(control<QCheckBox>("_isUseServerSetting"), GetParam().key, GetParam().modifiers);
+    ASSERT_TRUE(waitForRunEnd());
+    if (GetParam().jobs == 0) {
+        EXPECT_EQ(ProgressWinController::sharedInstance()->jobCount(), 0u);
+        EXPECT_EQ(host.quitRequests, 1);
+        return;
+    }
+    ASSERT_TRUE(waitForJobs(GetParam().jobs));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, DialogKeys,
+                         ::testing::Values(KeyCase{"Return", Qt::Key_Return, Qt::NoModifier, 1},
+                                           KeyCase{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier, 1},
+                                           KeyCase{"Escape", Qt::Key_Escape, Qt::NoModifier, 0}),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+// The window keeps its frame from one opening to the next, and a frame larger than the screen
+// (another screen, another scale) is brought within it.
+TEST_F(OptionRun, KeepsItsFrameWithinTheScreen)
+{
+    QWidget *shown = window->window();
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect frame(room.x() + 10, room.y() + 20, room.width() - 30, room.height() - 40);
+    shown->show();
+    shown->setGeometry(frame);
+    shown->hide();
+    window = std::make_unique<OptionWinController>(noPanes);
+    host.window = window.get();
+    EXPECT_EQ(window->window()->geometry(), frame);
+
+    defaults->setObject(QStringLiteral("NSWindow Frame MainWindow"),
+                        PlistValue(QStringLiteral("-50 -40 %1 %2").arg(room.width() * 2).arg(room.height() * 3)));
+    window = std::make_unique<OptionWinController>(noPanes);
+    host.window = window.get();
+    const QRect bounded = window->window()->geometry();
+    EXPECT_LE(bounded.width(), room.width());
+    EXPECT_LE(bounded.height(), room.height());
+    EXPECT_TRUE(room.contains(bounded.topLeft())) << bounded.x() << "," << bounded.y();
+}
+
+// Every run starts from its own stored settings, also after a Print of an earlier run.
+TEST_F(OptionRun, EachRunRestoresItsStoredSettingsAfterAnEarlierPrint)
+{
+    ASSERT_TRUE(startServer());
+    defaults->setObject(QStringLiteral("printOption"), PlistValue(PrintOptions{{QStringLiteral("Copies"), QStringLiteral("4")}}.toDictionary()));
+    start({handOverFile(), document("a.pdf")});
+    ASSERT_TRUE(waitForDialog());
+    EXPECT_EQ(noPanes.restores, 1);
+    pressPrint();
+    ASSERT_TRUE(waitForRunEnd());
+    start({handOverFile(QStringLiteral("-2")), document("b.pdf")});
+    ASSERT_TRUE(waitForDialog());
+    EXPECT_EQ(noPanes.restores, 2) << "the second run's dialog restores the stored settings again";
+    EXPECT_EQ(noPanes.lastRestored.value(QStringLiteral("Copies")), QStringLiteral("4"));
     control<QPushButton>("_cancelButton")->click();
 }
 
@@ -355,6 +512,55 @@ TEST_F(OptionPopups, AltClickWithTheDefaultFavoriteSavesTheDefaultSettingsInSort
                                                                             AppPreference::sharedInstance().destinationIotType());
     EXPECT_EQ(PrintOptionConverter::sharedInstance().toPpdKeywordFormat(saved.options().toDictionary()).value(QStringLiteral("Copies")),
               QStringLiteral("3"));
+    control<QPushButton>("_cancelButton")->click();
+}
+
+// A favorite holds canonical values: the controls are given internal ones (a colour replacement
+// of 12.50 % is stored as 1250).
+TEST_F(OptionPopups, AChosenFavoriteReachesThePanesInInternalForm)
+{
+    const Result<QString> saved = AppPreference::sharedInstance().saveFavoriteOnFavoriteDirectory(
+        QStringLiteral("Trim"), QString(),
+        PrintOptions::fromDictionary(PrintOptionConverter::sharedInstance().toInputMgrFormat(
+            PrintOptions{{QStringLiteral("SpTonerColorReplaceCyanFront"), QStringLiteral("1250")}})), {});
+    ASSERT_TRUE(saved) << saved.error().toStdString();
+    ASSERT_EQ(PrintOptionConverter::sharedInstance().toPpdKeywordFormat(
+                  FavoriteFile::favoriteFileWithContentsOfFile(saved.value(), AppPreference::sharedInstance().destinationIotType())
+                      .options().toDictionary()).value(QStringLiteral("SpTonerColorReplaceCyanFront")),
+              QStringLiteral("1250")) << "the table carries the keyword";
+    start({document("a.pdf")});
+    ASSERT_TRUE(waitForDialog());
+    choose(favorites()->findText(QStringLiteral("Trim")));
+    EXPECT_EQ(noPanes.lastRestored.value(QStringLiteral("SpTonerColorReplaceCyanFront")), QStringLiteral("12.50"));
+    control<QPushButton>("_cancelButton")->click();
+}
+
+// Saving under a name the popup holds replaces that favorite's file and its item.
+TEST_F(OptionPopups, SavingUnderAnExistingNameReplacesItsItem)
+{
+    const QString path = favoriteFile(QStringLiteral("Gloss"), QStringLiteral("7"));
+    const auto copiesIn = [&path] {
+        return PrintOptionConverter::sharedInstance().toPpdKeywordFormat(
+            FavoriteFile::favoriteFileWithContentsOfFile(path, AppPreference::sharedInstance().destinationIotType())
+                .options().toDictionary()).value(QStringLiteral("Copies"));
+    };
+    start({document("a.pdf")});
+    ASSERT_TRUE(waitForDialog());
+    const int items = favorites()->count();
+    favorites()->setCurrentIndex(0);
+    TestEnvironment::presenter().answerModals({1});
+    // Ctrl-click as well as Alt-click: most window managers take Alt-click for moving windows.
+    window->clickedDistinationSetting(Qt::ControlModifier);
+    SaveFavoriteWindowController::sharedInstance().window()->findChild<QLineEdit *>(QStringLiteral("_favoriteName"))
+        ->setText(QStringLiteral("Gloss"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return copiesIn() == QStringLiteral("3"); }, runTimeoutMs))
+        << "the default settings replace the favorite";
+    EXPECT_EQ(favorites()->count(), items);
+    EXPECT_EQ(favorites()->findData(path), favorites()->currentIndex());
+    int glosses = 0;
+    for (int i = 0; i < favorites()->count(); ++i)
+        glosses += favorites()->itemText(i) == QStringLiteral("Gloss") ? 1 : 0;
+    EXPECT_EQ(glosses, 1);
     control<QPushButton>("_cancelButton")->click();
 }
 
@@ -487,6 +693,7 @@ struct PrintRefusalCase {
     const char *passwordKeyword;   // nullptr: no job password
     bool consistent;
     int consistencyChecks;
+    PrintOptions gathered = {};
 };
 
 class PrintRefusal : public OptionRun, public ::testing::WithParamInterface<PrintRefusalCase> {};
@@ -495,6 +702,7 @@ TEST_P(PrintRefusal, KeepsTheDialogOpenAndQueuesNothing)
 {
     ASSERT_TRUE(startServer());
     EncDecBridge::unloadEncDec();
+    noPanes.gathered = GetParam().gathered;
     if (GetParam().passwordKeyword)
         noPanes.gathered.set(QLatin1String(GetParam().passwordKeyword), QStringLiteral("1234"));
     noPanes.consistent = GetParam().consistent;
@@ -517,5 +725,10 @@ TEST_P(PrintRefusal, KeepsTheDialogOpenAndQueuesNothing)
 INSTANTIATE_TEST_SUITE_P(Reasons, PrintRefusal,
                          ::testing::Values(PrintRefusalCase{"SecurePrintPasswordNotEncodable", "SecPrintPassword", true, 0},
                                            PrintRefusalCase{"AuthenticationPasswordNotEncodable", "AuthJobPassword", true, 0},
-                                           PrintRefusalCase{"RequiredValueEmpty", nullptr, false, 1}),
+                                           PrintRefusalCase{"RequiredValueEmpty", nullptr, false, 1},
+                                           // 120 mm on a 100 mm sheet: never moved to the edge.
+                                           PrintRefusalCase{"CreaseBeyondTheSheet", nullptr, true, 0,
+                                                            {{QStringLiteral("CreaseNum"), QStringLiteral("1")},
+                                                             {QStringLiteral("ChgPrintPaperSizeLength"), QStringLiteral("100")},
+                                                             {QStringLiteral("CreasePosition1"), QStringLiteral("120")}}}),
                          [](const auto &row) { return std::string(row.param.name); });

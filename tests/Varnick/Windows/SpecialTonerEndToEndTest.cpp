@@ -10,6 +10,8 @@
 #include "PaneManagerTreePanes.h"
 #include "PanePlugInMgr.h"
 #include "SheetPresenter.h"
+#include "PropertyList.h"
+#include "ComNORVELV3MAVIK2ProductionPress_PluginZOVAUI.h"
 #include "SoapServer.h"
 #include "../../Tonquil/DrivingPresenter.h"
 
@@ -19,6 +21,8 @@
 #include <QTreeView>
 
 namespace {
+
+using ZOVAUI = ComNORVELV3MAVIK2ProductionPress_PluginZOVAUI;
 
 class SpecialTonerRun : public OptionRun {
 protected:
@@ -94,6 +98,109 @@ TEST_F(SpecialTonerRun, ChangedSpecialTonerSettingsReachTheTicketAsTheirTags)
         "&ST_CREPLACEB=0&ST_CRSPACEB=0&ST_CRRB=0&ST_CRGB=0&ST_CRBB=0&ST_CRCB=0&ST_CRMB=0&ST_CRYB=0&ST_CRKB=0"
         "&ST_CRTOLB=0&ST_OVLOBJF=0&ST_OVLOBJB=0&JJN=a.pdf&";
     EXPECT_EQ(ticketOfOnlyJob().left(expected.size()), expected);
+}
+
+// Options that reach the panes from outside, in canonical form: a colour replacement of 12 % is
+// 1200 there and must leave in the ticket as 1200 again (the field holds whole percents).
+PrintOptions cyanReplacedBy12Percent()
+{
+    return {{QStringLiteral("UseSpToner"), QStringLiteral("True")},
+            {QStringLiteral("SpTonerUseMode"), QStringLiteral("SpFront")},
+            {QStringLiteral("SpTonerColorReplaceFront"), QStringLiteral("True")},
+            {QStringLiteral("SpTonerColorReplaceCyanFront"), QStringLiteral("1200")}};
+}
+
+TEST_F(SpecialTonerRun, AChosenFavoriteLeavesInTheTicketAsItWasSaved)
+{
+    ASSERT_TRUE(startServer());
+    const Result<QString> saved = AppPreference::sharedInstance().saveFavoriteOnFavoriteDirectory(
+        QStringLiteral("Cyan"), QString(),
+        PrintOptions::fromDictionary(PrintOptionConverter::sharedInstance().toInputMgrFormat(cyanReplacedBy12Percent())), {});
+    ASSERT_TRUE(saved) << saved.error().toStdString();
+    start({handOverFile(), document("a.pdf")});
+    ASSERT_TRUE(waitForDialog());
+    QComboBox *favorites = control<QComboBox>("_favoritePopup");
+    favorites->setCurrentIndex(favorites->findText(QStringLiteral("Cyan")));
+    window->selectFavoritePopup();
+    pressPrint();
+    ASSERT_TRUE(waitForRunEnd());
+    const QByteArray ticket = ticketOfOnlyJob();
+    EXPECT_TRUE(ticket.contains("&ST_CREPLACEF=1&")) << ticket.toStdString();
+    EXPECT_TRUE(ticket.contains("&ST_CRCF=1200&")) << ticket.toStdString();
+}
+
+// The scripted option text (the applet's "option", `--option`) and a typed job name both reach
+// the ticket.
+TEST_F(SpecialTonerRun, ScriptedOptionTextAndATypedJobNameReachTheTicket)
+{
+    ASSERT_TRUE(startServer());
+    PlistDictionary arguments;
+    arguments.set(ScriptCommandKey::toPrinter, PlistValue(destinationLine()));
+    arguments.set(ScriptCommandKey::printOption,
+                  PlistValue(QString::fromUtf8(PropertyList::toData(
+                      PlistValue(PrintOptionConverter::sharedInstance().toInputMgrFormat(cyanReplacedBy12Percent())),
+                      PropertyList::Format::Xml))));
+    window->loadAppleScriptArguments(arguments);
+    start({document("a.pdf")});
+    ASSERT_TRUE(waitForDialog());
+    JobNameWinController::sharedInstance().restoreValues(QStringLiteral("Input"), QStringLiteral("Proof A"));
+    pressPrint();
+    ASSERT_TRUE(waitForRunEnd());
+    const QByteArray ticket = ticketOfOnlyJob();
+    EXPECT_TRUE(ticket.contains("&ST_CRCF=1200&")) << ticket.toStdString();
+    EXPECT_TRUE(ticket.contains("JJN=Proof%20A&")) << ticket.toStdString();
+}
+
+// After the alert of an empty page range the user goes on in that field, its page in front.
+TEST_F(SpecialTonerRun, AnEmptyPageRangeAlertLeavesTheFocusInItsField)
+{
+    ASSERT_TRUE(startServer());
+    start({handOverFile(), document("a.pdf")});
+    ASSERT_TRUE(waitForDialog());
+    change("UseSpToner", "True");
+    change("SpTonerUseMode", "SpFront");
+    change("SpTonerPageRangeModeFront", "Appoint");
+    pressPrint();
+    ASSERT_EQ(TestEnvironment::presenter().alerts().size(), 1u);
+    QWidget *focused = window->window()->focusWidget();
+    ASSERT_TRUE(focused);
+    const ZOVAUI *field = nullptr;
+    for (QWidget *at = focused; at && !field; at = at->parentWidget())
+        field = qobject_cast<const ZOVAUI *>(at);
+    ASSERT_TRUE(field) << focused->metaObject()->className();
+    EXPECT_EQ(field->mainKeyword(), QStringLiteral("SpTonerPageRangeFront"));
+    for (QWidget *at = focused->parentWidget(); at; at = at->parentWidget()) {
+        if (auto *tabs = qobject_cast<QTabWidget *>(at)) {
+            EXPECT_TRUE(tabs->currentWidget()->isAncestorOf(focused)) << "its page is in front";
+        }
+    }
+    control<QPushButton>("_cancelButton")->click();
+}
+
+// Tab goes through the settings (the header, then the pane) before the row of buttons below.
+TEST_F(SpecialTonerRun, TabReachesThePaneBeforeTheBottomRow)
+{
+    start({document("a.pdf")});
+    ASSERT_TRUE(waitForDialog());
+    QWidget *shown = window->window();
+    QWidget *pane = control<QTabWidget>("_tabView")->widget(0);
+    ASSERT_TRUE(pane);
+    int firstInPane = -1;
+    int bottomRow = -1;
+    QWidget *at = shown;
+    for (int step = 0; step < 2000 && (firstInPane < 0 || bottomRow < 0); ++step) {
+        at = at->nextInFocusChain();
+        if (at == shown)
+            break;
+        if (firstInPane < 0 && at != pane && pane->isAncestorOf(at) && at->focusPolicy() & Qt::TabFocus)
+            firstInPane = step;
+        if (bottomRow < 0 && (at == control<QPushButton>("_printButton") || at == control<QPushButton>("_printOrderButton")))
+            bottomRow = step;
+    }
+    ASSERT_GE(firstInPane, 0);
+    ASSERT_GE(bottomRow, 0);
+    EXPECT_LT(firstInPane, bottomRow);
+    control<QPushButton>("_cancelButton")->click();
 }
 
 template <typename T> T *in(QDialog *dialog, const char *name) { return dialog->findChild<T *>(QString::fromLatin1(name)); }

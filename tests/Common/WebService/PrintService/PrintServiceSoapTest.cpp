@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QNetworkCookie>
 
 namespace {
@@ -120,6 +121,26 @@ TEST(PrintServiceSoap, AnHttpErrorWithAFaultIsDecodedAsAnyReply)
     EXPECT_FALSE(response.error);
     ASSERT_EQ(response.bodyParts.size(), 1u);
     EXPECT_NE(dynamic_cast<const PrintServiceSoapFault *>(response.bodyParts.front().get()), nullptr);
+}
+
+// A reply that trickles in, a byte at a time but never stalling, ends at the total time-out.
+TEST(PrintServiceSoap, AReplyThatTricklesEndsAtTheTotalTimeOut)
+{
+    std::vector<ScriptedHttpPeer::Step> trickle;
+    for (const char byte : fontReply.left(12))
+        trickle.push_back({QByteArray(1, byte), 250});
+    ScriptedHttpPeer peer(std::move(trickle));
+    PrintServiceSoap binding(u"http://127.0.0.1:%1"_s.arg(peer.port()));
+    binding.setDefaultTimeout(2.0);
+    binding.setTotalTimeout(1.0);
+    QElapsedTimer clock;
+    clock.start();
+    const PrintServiceSoapResponse response = binding.getFontListUsingParameters({});
+    const qint64 took = clock.elapsed();
+    ASSERT_TRUE(response.error);
+    EXPECT_EQ(response.error->domain, u"PrintServiceConnection"_s);
+    EXPECT_EQ(response.error->code, 28) << "timed out";
+    EXPECT_LT(took, 2500) << "the stall limit alone never ends it";
 }
 
 TEST(PrintServiceSoap, AnAuthenticationChallengeFailsTheCall)

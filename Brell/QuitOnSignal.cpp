@@ -31,10 +31,11 @@ void handle(int number, void (*handler)(int))
 
 } // namespace
 
-QuitOnSignal::QuitOnSignal()
+QuitOnSignal::QuitOnSignal(std::function<void()> quitPath)
+    : quitPath_(quitPath ? std::move(quitPath) : [] { QCoreApplication::quit(); })
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalSockets) != 0) {
-        Console::line(QStringLiteral("### termination signals end the launcher at once (no socket pair)"));
+        Console::line(QStringLiteral("### termination signals end the application at once (no socket pair)"));
         return;
     }
     notifier_ = new QSocketNotifier(signalSockets[1], QSocketNotifier::Read, this);
@@ -58,5 +59,5 @@ void QuitOnSignal::quit()
 {
     char byte = 0;
     [[maybe_unused]] const ssize_t read = ::read(signalSockets[1], &byte, 1);
-    QCoreApplication::quit();
+    quitPath_();
 }
