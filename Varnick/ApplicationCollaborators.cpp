@@ -9,6 +9,7 @@
 #include "SaveFileTask.h"
 #include "SendFileTaskByHttp.h"
 #include "SimpleProgressWinController.h"
+#include "popoverInputPwdController.h"
 
 #include "Bundle.h"
 
@@ -22,7 +23,9 @@ ApplicationCollaborators::ApplicationCollaborators(AppPreference &preferences)
     , waitWindow_(std::make_shared<SimpleProgressWinController>())
     , jobNameSheet_(std::make_shared<JobNameWinController>())
     , saveFavoriteSheet_(std::make_shared<SaveFavoriteWindowController>())
+    , passwordSheet_(std::make_shared<popoverInputPwdController>())
 {
+    popoverInputPwdController::install(passwordSheet_);
     JobNameWinController::install(jobNameSheet_);
     SaveFavoriteWindowController::install(saveFavoriteSheet_);
     PrintOptionConverter::install(converter_);
@@ -43,6 +46,7 @@ ApplicationCollaborators::~ApplicationCollaborators()
     queue_.reset();
     SimpleProgressWinController::install(nullptr);
     SaveFavoriteWindowController::install(nullptr);
+    popoverInputPwdController::install(nullptr);
     JobNameWinController::install(nullptr);
     AppFileType::install(nullptr);
     PrintOptionConverter::install(nullptr);

@@ -9,6 +9,7 @@
 class AppFileType;
 class JobNameWinController;
 class SaveFavoriteWindowController;
+class popoverInputPwdController;
 class AppPreference;
 class PrintOptionConverter;
 class ProgressWinController;
@@ -41,4 +42,5 @@ private:
     std::shared_ptr<SimpleProgressWinController> waitWindow_;
     std::shared_ptr<JobNameWinController> jobNameSheet_;
     std::shared_ptr<SaveFavoriteWindowController> saveFavoriteSheet_;
+    std::shared_ptr<popoverInputPwdController> passwordSheet_;
 };

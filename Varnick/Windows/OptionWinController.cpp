@@ -22,11 +22,13 @@
 #include "SimpleProgressWinController.h"
 #include "StringUtil.h"
 #include "UserDefaults.h"
+#include "WipeSecret.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -73,7 +75,12 @@ QString OptionWinController::handOverPrefix()
 
 OptionWinController::OptionWinController(SettingsPanes &panes, QObject *parent) : QObject(parent), _panes(panes) {}
 
-OptionWinController::~OptionWinController() = default;
+OptionWinController::~OptionWinController()
+{
+    popoverInputPwdController::delegateWillBeDestroyed(this);
+    waitForResignings();
+    wipeSecret(_enteredPwd);
+}
 
 QString OptionWinController::localized(const QString &key) const
 {
@@ -616,7 +623,7 @@ void OptionWinController::windowDidLoad()
     _ui->_viewStyle->setItemData(1, 2);
     // The windows of these buttons come later: present, not usable yet.
     for (QWidget *later : {static_cast<QWidget *>(_ui->_downloadButton), static_cast<QWidget *>(_ui->_downloadSpotColorButton),
-                           static_cast<QWidget *>(_ui->_versionInfoButton), static_cast<QWidget *>(_ui->_saveAppletButton)})
+                           static_cast<QWidget *>(_ui->_versionInfoButton)})
         later->setEnabled(false);
 
     // A failure is shown and set-up goes on: the window is usable with what was built.
@@ -657,8 +664,7 @@ void OptionWinController::_connectActions()
     auto *saveSettings = new QAction(localized(QStringLiteral("Save Settings")), _ui->_saveSettingsButton);
     auto *saveApplet = new QAction(localized(QStringLiteral("Save Applet")), _ui->_saveSettingsButton);
     connect(saveSettings, &QAction::triggered, this, &OptionWinController::saveOptSetting);
-    // Applet saving comes later.
-    saveApplet->setEnabled(false);
+    _connectAppletActions(saveApplet);
     _ui->_saveSettingsButton->addAction(saveSettings);
     _ui->_saveSettingsButton->addAction(saveApplet);
 }
