@@ -98,9 +98,9 @@ void popoverInputPwdController::controlTextDidChange()
     ui_->_okButton->setEnabled(!checking_ && !ui_->_pwdTextField->text().isEmpty());
 }
 
-bool popoverInputPwdController::checkPwd(const QString &password)
+bool popoverInputPwdController::checkPwd(const LoginPasswordCheck &check, const QString &password)
 {
-    return shareInstance().check_->isPasswordOfUser(SystemInfo::instance().userName(), password);
+    return check.isPasswordOfUser(SystemInfo::instance().userName(), password);
 }
 
 void popoverInputPwdController::sheetOk()
@@ -111,11 +111,10 @@ void popoverInputPwdController::sheetOk()
     ui_->_okButton->setEnabled(false);
     ui_->_pwdTextField->setEnabled(false);
     auto right = std::make_shared<std::atomic<bool>>(false);
-    QThread *worker = QThread::create(
-        [check = check_, user = SystemInfo::instance().userName(), password = ui_->_pwdTextField->text(), right]() mutable {
-            right->store(check->isPasswordOfUser(user, password));
-            wipeSecret(password);
-        });
+    QThread *worker = QThread::create([check = check_, password = ui_->_pwdTextField->text(), right]() mutable {
+        right->store(checkPwd(*check, password));
+        wipeSecret(password);
+    });
     const int opening = sheetOpening_;
     connect(worker, &QThread::finished, this, [this, worker, opening, right] {
         worker->deleteLater();

@@ -51,8 +51,8 @@ public:
     // A delegate that goes away leaves the shared sheet, if one is registered.
     static void delegateWillBeDestroyed(EnterDelegate *delegate);
 
-    // Whether the password is the login user's, by the shared sheet's check (blocking).
-    static bool checkPwd(const QString &password);
+    // Whether the password is the login user's, by the check (blocking: OK runs it on a worker).
+    static bool checkPwd(const LoginPasswordCheck &check, const QString &password);
     // Whether a check started by OK is still running.
     bool isChecking() const { return checking_; }
 
