@@ -271,6 +271,21 @@ TEST_F(AppletSaving, ThePanelsBoxesGoIntoTheScriptOfTheBuiltApplet)
     EXPECT_TRUE(check->users.isEmpty());
 }
 
+// A secure field's value (here a pane's secure user-name field) stays out of the script.
+TEST_F(AppletSaving, TheScriptLeavesOutSecureValues)
+{
+    noPanes.secure = QStringList{QStringLiteral("KWUserName")};
+    noPanes.gathered = PrintOptions{{QStringLiteral("Copies"), QStringLiteral("2")},
+                                    {QStringLiteral("KWUserName"), QStringLiteral("secret-name")}};
+    showDialog();
+    TestEnvironment::presenter().answerSavePanel(applet("Secure.app"));
+    saveAppletItem()->trigger();
+    const QByteArray script = appletScript(applet("Secure.app"));
+    EXPECT_TRUE(script.contains("<key>JCP</key>")) << script.toStdString();
+    EXPECT_FALSE(script.contains("<key>JUN</key>")) << script.toStdString();
+    EXPECT_FALSE(script.contains("secret-name"));
+}
+
 TEST_F(AppletSaving, CancelInThePanelAndARefusedCheckSaveNothing)
 {
     showDialog();
