@@ -127,6 +127,7 @@ TEST_F(AppletMakerRun, RefusesAndWritesNothing)
         {"settings longer than one argument", scratch.filePath("Long.app"),
          scriptWith(QByteArray(AppletMaker::maximumOptionBytes + 1, 'x')), "longer than one argument"},
         {"a relative path", "Relative.app", scriptWith("<dict/>"), "full path"},
+        {"an applet without a name", scratch.filePath(".app"), scriptWith("<dict/>"), "full path"},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(make(c.applet, c.script), 1) << c.what;

@@ -24,23 +24,23 @@ Result<T> refuse(const QString &why)
     return Result<T>::failure(why);
 }
 
+// NAME of NAME.app; a path without the extension is the name itself.
+QString appletName(const QString &appletPath)
+{
+    const QFileInfo info(appletPath);
+    return info.suffix() == QLatin1String("app") ? info.completeBaseName() : info.fileName();
+}
+
 Result<QString> readAppletPath(const QString &pathFile)
 {
     const Result<QByteArray> bytes =
         PlainFile::readAll(pathFile, maximumPathFileSize, PlainFile::Links::Refuse, PlainFile::Owner::CurrentUser);
     if (!bytes)
         return refuse<QString>(bytes.error());
-    const QString path = QString::fromUtf8(bytes.value());
-    if (!path.startsWith(u'/') || path.contains(QChar(0)) || QFileInfo(path).fileName().isEmpty())
+    const QString path = QDir::cleanPath(QString::fromUtf8(bytes.value()));
+    if (!path.startsWith(u'/') || path.contains(QChar(0)) || appletName(path).isEmpty())
         return refuse<QString>(QStringLiteral("\"%1\" does not name an applet by its full path").arg(pathFile));
-    return QDir::cleanPath(path);
-}
-
-// NAME of NAME.app; a path without the extension is the name itself.
-QString appletName(const QString &appletPath)
-{
-    const QFileInfo info(appletPath);
-    return info.suffix() == QLatin1String("app") ? info.completeBaseName() : info.fileName();
+    return path;
 }
 
 // What may stand at the applet's place: nothing, a plain file, or an applet made here.
