@@ -2,6 +2,7 @@
 
 #include "CodePageConverter.h"
 #include "Placeholders.h"
+#include "VolumeName.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -47,16 +48,6 @@ QString withSeparatorsAsSpaces(QString text)
 }
 
 namespace {
-
-QString volumeName(const QStorageInfo &volume)
-{
-    if (!volume.name().isEmpty())
-        return volume.name();
-    const QString mountFolder = QFileInfo(volume.rootPath()).fileName();
-    if (!mountFolder.isEmpty())
-        return mountFolder;
-    return QFileInfo(QString::fromLocal8Bit(volume.device())).fileName();
-}
 
 // A classic path separates names with ":", so a name that holds one shows it as "/".
 QString classicName(QString name)

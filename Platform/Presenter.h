@@ -44,6 +44,8 @@ struct SavePanelSpec {
     QString directory;
     QString fileName;
     QString requiredFileType;       // extension without the dot; empty: any
+    QWidget *window = nullptr;      // the window the panel is a sheet of; none: the active one
+    QWidget *accessoryView = nullptr;   // shown below the panel's controls, then given back hidden
 };
 
 // The one door through which windows show alerts, sheets, modal windows, open and save panels

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -109,14 +110,31 @@ QStringList QtPresenter::doRunOpenPanel(const OpenPanelSpec &panel)
 
 std::optional<QString> QtPresenter::doRunSavePanel(const SavePanelSpec &panel)
 {
-    QFileDialog dialog(QApplication::activeWindow(), panel.title, panel.directory);
+    QFileDialog dialog(panel.window ? panel.window->window() : QApplication::activeWindow(), panel.title, panel.directory);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    if (panel.window)
+        dialog.setWindowModality(Qt::WindowModal);
     dialog.selectFile(panel.fileName);
     if (!panel.requiredFileType.isEmpty()) {
         dialog.setDefaultSuffix(panel.requiredFileType);
         dialog.setNameFilter(QStringLiteral("*.") + panel.requiredFileType);
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    QWidget *accessory = panel.accessoryView;
+    QWidget *accessoryHome = accessory ? accessory->parentWidget() : nullptr;
+    if (accessory) {
+        // Only the panel of our own has room for it.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout())) {
+            grid->addWidget(accessory, grid->rowCount(), 0, 1, grid->columnCount());
+            accessory->show();
+        }
+    }
+    const bool saved = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    if (accessory) {
+        accessory->hide();
+        accessory->setParent(accessoryHome);
+    }
+    if (!saved)
         return std::nullopt;
     return dialog.selectedFiles().first();
 }

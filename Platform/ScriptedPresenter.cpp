@@ -25,8 +25,13 @@ void ScriptedPresenter::answerOpenPanel(const QStringList &paths)
 
 void ScriptedPresenter::answerSavePanel(const QString &path)
 {
+    answerSavePanel(path, nullptr);
+}
+
+void ScriptedPresenter::answerSavePanel(const QString &path, std::function<void(const SavePanelSpec &)> user)
+{
     std::lock_guard lock(mutex_);
-    saveAnswers_.push_back(path);
+    saveAnswers_.push_back({path, std::move(user)});
 }
 
 std::vector<ScriptedPresenter::Shown> ScriptedPresenter::shown() const
@@ -121,12 +126,17 @@ QStringList ScriptedPresenter::doRunOpenPanel(const OpenPanelSpec &panel)
 std::optional<QString> ScriptedPresenter::doRunSavePanel(const SavePanelSpec &panel)
 {
     record({Shown::Kind::SavePanel, {}, panel.title, true, panel});
-    std::lock_guard lock(mutex_);
-    if (saveAnswers_.empty())
-        return std::nullopt;
-    QString path = saveAnswers_.front();
-    saveAnswers_.pop_front();
-    return path;
+    SaveAnswer answer;
+    {
+        std::lock_guard lock(mutex_);
+        if (saveAnswers_.empty())
+            return std::nullopt;
+        answer = std::move(saveAnswers_.front());
+        saveAnswers_.pop_front();
+    }
+    if (answer.user)
+        answer.user(panel);
+    return answer.path;
 }
 
 void ScriptedPresenter::doBeep()

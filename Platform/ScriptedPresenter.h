@@ -25,6 +25,8 @@ public:
     void answerModals(std::initializer_list<int> codes);
     void answerOpenPanel(const QStringList &paths);
     void answerSavePanel(const QString &path);
+    // The user first acts in the panel (its accessory view), then saves at the path.
+    void answerSavePanel(const QString &path, std::function<void(const SavePanelSpec &)> user);
 
     std::vector<Shown> shown() const;
     std::vector<AlertSpec> alerts() const;   // alerts and alert sheets, in order
@@ -48,6 +50,10 @@ private:
     std::deque<int> alertAnswers_;
     std::deque<int> modalAnswers_;
     std::deque<QStringList> openAnswers_;
-    std::deque<QString> saveAnswers_;
+    struct SaveAnswer {
+        QString path;
+        std::function<void(const SavePanelSpec &)> user;
+    };
+    std::deque<SaveAnswer> saveAnswers_;
     std::vector<Shown> shown_;
 };

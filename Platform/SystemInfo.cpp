@@ -31,11 +31,13 @@ std::shared_ptr<SystemInfo> SystemInfo::install(std::shared_ptr<SystemInfo> info
     return infoSlot().exchange(std::move(info));
 }
 
-double SystemInfo::appKitVersionNumber() const { return 2487.0; }
+double SystemInfo::appKitVersionNumber() const { return 2200.0; }
 int SystemInfo::gestaltSystemVersion() const { return 0x1099; }
 QString SystemInfo::applicationSignature() const { return QStringLiteral("????"); }
 // Type and creator signatures do not exist here: no running program carries one.
 int SystemInfo::countProcessesWithSignature(const QString &) const { return 0; }
+
+QString SystemInfo::sudoPath() const { return QStringLiteral("/usr/bin/sudo"); }
 
 QString SystemInfo::userName() const
 {

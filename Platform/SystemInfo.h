@@ -16,7 +16,8 @@ public:
     static SystemInfo &instance();
     static std::shared_ptr<SystemInfo> install(std::shared_ptr<SystemInfo> info);
 
-    // The application-framework version number (a modern one: every version test passes).
+    // The application-framework version number: a modern one, so every version test passes, but
+    // below 2299, from which saved applets are re-signed (nothing here needs that).
     virtual double appKitVersionNumber() const;
     // The system version as the classic selector reported it, hexadecimal digits (0x1099 is the
     // highest value it ever gave); 0 when unknown.
@@ -30,4 +31,6 @@ public:
     // The system's length unit, from the locale's measurement system (LC_MEASUREMENT):
     // "Centimeters" for metric, "Inches" for imperial.
     virtual QString measurementUnits() const;
+    // The program that runs another as the administrator.
+    virtual QString sudoPath() const;
 };

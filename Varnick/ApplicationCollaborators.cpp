@@ -13,6 +13,7 @@
 #include "SendFileTask.h"
 #include "SendFileTaskByHttp.h"
 #include "SimpleProgressWinController.h"
+#include "popoverInputPwdController.h"
 
 #include "Bundle.h"
 #include "UserDefaults.h"
@@ -37,10 +38,12 @@ ApplicationCollaborators::ApplicationCollaborators(AppPreference &preferences)
           Bundle::mainBundle(), preferences, *preferenceWindow_,
           AddDestinationController::Services{&ServiceBrowser::makeSystemBrowser,
                                              AppleTalkCommandWrapper::forApplication()}))
+    , passwordSheet_(std::make_shared<popoverInputPwdController>())
 {
     AddDestinationController::install(addDestinationWindow_);
     MeasurementUnitConverter::install(unitConverter_);
     PreferenceWinController::install(preferenceWindow_);
+    popoverInputPwdController::install(passwordSheet_);
     JobNameWinController::install(jobNameSheet_);
     SaveFavoriteWindowController::install(saveFavoriteSheet_);
     PrintOptionConverter::install(converter_);
@@ -66,6 +69,7 @@ ApplicationCollaborators::~ApplicationCollaborators()
     PreferenceWinController::install(nullptr);
     MeasurementUnitConverter::install(nullptr);
     SaveFavoriteWindowController::install(nullptr);
+    popoverInputPwdController::install(nullptr);
     JobNameWinController::install(nullptr);
     AppFileType::install(nullptr);
     PrintOptionConverter::install(nullptr);

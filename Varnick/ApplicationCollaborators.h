@@ -12,6 +12,7 @@ class JobNameWinController;
 class MeasurementUnitConverter;
 class PreferenceWinController;
 class SaveFavoriteWindowController;
+class popoverInputPwdController;
 class AppPreference;
 class PrintOptionConverter;
 class ProgressWinController;
@@ -47,4 +48,5 @@ private:
     std::shared_ptr<MeasurementUnitConverter> unitConverter_;
     std::shared_ptr<PreferenceWinController> preferenceWindow_;
     std::shared_ptr<AddDestinationController> addDestinationWindow_;
+    std::shared_ptr<popoverInputPwdController> passwordSheet_;
 };

@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   dbus gnome-keyring avahi-daemon avahi-utils iproute2
   clang libclang-rt-14-dev ccache
+  libpam0g-dev libpam-pwdfile desktop-file-utils libglib2.0-bin
 )
 
 missing=()

@@ -24,6 +24,7 @@
 #include "SimpleProgressWinController.h"
 #include "StringUtil.h"
 #include "UserDefaults.h"
+#include "WipeSecret.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,6 +33,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -72,7 +74,12 @@ QString OptionWinController::handOverPrefix()
 
 OptionWinController::OptionWinController(SettingsPanes &panes, QObject *parent) : QObject(parent), _panes(panes) {}
 
-OptionWinController::~OptionWinController() = default;
+OptionWinController::~OptionWinController()
+{
+    popoverInputPwdController::delegateWillBeDestroyed(this);
+    waitForResignings();
+    wipeSecret(_enteredPwd);
+}
 
 QString OptionWinController::localized(const QString &key) const
 {
@@ -719,8 +726,7 @@ void OptionWinController::windowDidLoad()
     _ui->_viewStyle->setItemData(0, 1);
     _ui->_viewStyle->setItemData(1, 2);
     // The windows of these buttons come later: present, not usable yet.
-    for (QWidget *later : {static_cast<QWidget *>(_ui->_downloadButton), static_cast<QWidget *>(_ui->_downloadSpotColorButton),
-                           static_cast<QWidget *>(_ui->_saveAppletButton)})
+    for (QWidget *later : {static_cast<QWidget *>(_ui->_downloadButton), static_cast<QWidget *>(_ui->_downloadSpotColorButton)})
         later->setEnabled(false);
 
     _dataSource = new DataSource(this);
@@ -767,8 +773,7 @@ void OptionWinController::_connectActions()
     auto *saveSettings = new QAction(localized(QStringLiteral("Save Settings")), _ui->_saveSettingsButton);
     auto *saveApplet = new QAction(localized(QStringLiteral("Save Applet")), _ui->_saveSettingsButton);
     connect(saveSettings, &QAction::triggered, this, &OptionWinController::saveOptSetting);
-    // Applet saving comes later.
-    saveApplet->setEnabled(false);
+    _connectAppletActions(saveApplet);
     _ui->_saveSettingsButton->addAction(saveSettings);
     _ui->_saveSettingsButton->addAction(saveApplet);
 }

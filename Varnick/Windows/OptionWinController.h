@@ -5,14 +5,19 @@
 #include "PrintOptions.h"
 #include "Result.h"
 #include "SettingsRunWindow.h"
+#include "popoverInputPwdController.h"
 
 #include <QObject>
 #include <QStringList>
 
+#include <chrono>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class DataSource;
+class QAction;
+class QThread;
 class QComboBox;
 class QKeyEvent;
 class SettingsPanes;
@@ -31,7 +36,7 @@ class OptionWindow;
 // arrive meanwhile stay in the drop list and start the next run when this one hands its documents
 // back. The window comes from the interface file "Option", loaded before anything touches its
 // controls. Main thread only.
-class OptionWinController : public QObject, public SettingsRunWindow {
+class OptionWinController : public QObject, public SettingsRunWindow, public EnterDelegate {
     Q_OBJECT
 public:
     // Where the launcher writes its hand-over files: the folder (moved by VARNICK_HANDOVER_DIR, as
@@ -84,6 +89,24 @@ public:
     // selected favorite's options, or the default settings for the default item).
     void _insertChangingPreset();
     bool _isDifferFromCurrentFavorite(const PrintOptions &settings) const;
+
+    // Applet saving (OptionWinControllerApplet.cpp). Where applets are re-signed, the login
+    // password is asked first and held until the re-signing thread takes it over.
+    void saveApplet();
+    void entered(const QString &password) override;
+    void toSaveApplet();
+    void clickedPrintWithoutSettingsWindow();
+    void _updateEnabledStatesOfSaveApplet();
+    // The save panel's end: the chosen path, none when cancelled.
+    void _didEndSaveSheet(const std::optional<QString> &appletPath);
+    // The re-signing, on a thread of its own: waits for the applet to appear (every 0.5 s, at most
+    // the bound), clears its extended attributes and signs it again under sudo, the password on
+    // sudo's standard input; then wipes the password.
+    static constexpr std::chrono::milliseconds appletWaitBound{60000};
+    static void toRunCmd(const QString &appletPath, QString password, std::chrono::milliseconds waitBound);
+    // Waits for every re-signing thread to end.
+    void waitForResignings();
+    bool isHoldingPassword() const { return !_enteredPwd.isEmpty(); }
 
     // The width of the panes tree's first column for the first preferred language.
     static int tabTreeColumnWidth(const QString &language);
@@ -143,6 +166,11 @@ private:
     void _sheetDidEnd_ForSaveFavorite(const QString &name, const QString &comment);
     std::optional<PrintOptions> _favoriteFileOptions(const QString &path) const;
 
+    // Applet saving (OptionWinControllerApplet.cpp).
+    void _connectAppletActions(QAction *saveAppletItem);
+    void _updateSaveAppletEnabled();
+    QString _appletScript();
+
     QString localized(const QString &key) const;
 
     SettingsPanes &_panes;
@@ -167,4 +195,8 @@ private:
     bool _closingByRunEnd = false;
     QString _lastFavoriteTitle;
     bool _hasLastFavoriteTitle = false;
+    bool _isMacOS13 = false;
+    QString _enteredPwd;
+    QAction *_saveAppletItem = nullptr;
+    std::vector<std::unique_ptr<QThread>> _resigningThreads;
 };

@@ -1,0 +1,3 @@
+#include "LoginPasswordCheck.h"
+
+LoginPasswordCheck::~LoginPasswordCheck() = default;
