@@ -32,8 +32,10 @@ class SendFileTaskByHttp : public TaskObject {
 public:
     static constexpr qint64 segmentSize = 0x1400000;   // 20,971,520 bytes
     static constexpr double initialMaximum = 101;
-    // Progress captions at most this often (seconds), shared by every HTTP task.
-    static constexpr double captionInterval = 1.0;
+    // Progress captions at most this often (seconds), shared by every HTTP task: every segment's,
+    // a few a second at most. The progress window batches what it draws; dropping a caption here
+    // would leave it showing an older state for as long as the server then takes to answer.
+    static constexpr double captionInterval = 0;
     // The best-effort "VN_CANCEL" waits at most this long for its reply.
     static constexpr std::chrono::milliseconds cancelLimit{2000};
 
