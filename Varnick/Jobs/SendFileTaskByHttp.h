@@ -40,6 +40,9 @@ public:
     static constexpr std::chrono::milliseconds cancelLimit{2000};
 
     SendFileTaskByHttp(TaskController *parent, int tag);
+
+    // The system version "VN_START" sends after "MacOS_X/": "%x.%x.%x" of the packed version.
+    static QString _osVersion();
     // What the job queue needs to start this task for a job.
     static TaskObject::Factory factory();
     ~SendFileTaskByHttp() override;
@@ -76,7 +79,6 @@ private:
     void _sendPrintOption();
     void _examineCanStart();
     void _jobStart();
-    static QString _osVersion();
     bool _sendSegment();
     void _cancelJob();
 
