@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -174,15 +175,10 @@ struct Frame {
     std::size_t namespaces = 0;                // how many it declares, on the scope
     std::ptrdiff_t allTextOwner = -1;          // the FaultField frame it lies in, or -1
 
-    // The element's own text; none without text or CDATA children. White space around child
-    // elements is indentation, not text: an element that holds elements and only white space
-    // has none.
-    std::optional<QString> ownText() const
-    {
-        if (!hasText || (hasElements && isBlank(text)))
-            return std::nullopt;
-        return QString::fromUtf8(text.data(), qsizetype(text.size()));
-    }
+    // Whether the element has a text of its own: text or CDATA children. White space around
+    // child elements is indentation, not text: an element that holds elements and only white
+    // space has none.
+    bool hasOwnText() const { return hasText && !(hasElements && isBlank(text)); }
 };
 
 // Decodes the reply while libxml2 reads it, element by element, straight into the records: no
@@ -204,8 +200,10 @@ private:
     Choice choiceOfChild(const Frame &parent, const Frame &child, const Attributes &attributes) const;
     Choice chooseByType(const Attributes &attributes, DefaultType fallback) const;
     std::optional<std::string> declaredTypeName(std::string_view declared) const;
-    static void begin(Frame &frame, const Choice &choice, const Attributes &attributes);
-    static void addToResponse(PrintServiceResponseRecord &response, Frame &child);
+    void begin(Frame &frame, const Choice &choice, const Attributes &attributes);
+    void addToResponse(PrintServiceResponseRecord &response, Frame &child);
+    std::optional<QString> ownText(const Frame &frame);
+    QString shared(std::string_view utf8);
     static void addToFault(PrintServiceSoapFault &fault, const Frame &child);
 
     struct Namespace {
@@ -218,7 +216,31 @@ private:
     std::vector<Namespace> scope_;
     std::optional<std::vector<PrintServiceRecordPtr>> bodyParts_;
     bool sawRoot_ = false;
+    // Keys and values repeat from record to record (the same keys in every dictionary): each
+    // distinct short text is made once and shared, up to a bound.
+    std::unordered_map<std::string, QString> sharedTexts_;
 };
+
+QString StreamingDecoder::shared(std::string_view utf8)
+{
+    constexpr std::size_t longestShared = 64;
+    constexpr std::size_t mostShared = 4096;
+    const auto make = [utf8] { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); };
+    if (utf8.size() > longestShared)
+        return make();
+    const std::string key(utf8);
+    if (const auto found = sharedTexts_.find(key); found != sharedTexts_.end())
+        return found->second;
+    QString text = make();
+    if (sharedTexts_.size() < mostShared)
+        sharedTexts_.emplace(key, text);
+    return text;
+}
+
+std::optional<QString> StreamingDecoder::ownText(const Frame &frame)
+{
+    return frame.hasOwnText() ? std::optional(shared(frame.text)) : std::nullopt;
+}
 
 // The declared type of an element as a record type name: the class prefix of the namespace
 // bound to the type's prefix, "_" and its local name; the value itself without a prefix.
@@ -299,7 +321,7 @@ void StreamingDecoder::begin(Frame &frame, const Choice &choice, const Attribute
     case Kind::KeyValue: {
         auto entry = std::make_unique<PrintService_PropKeyValue>();
         if (const std::optional<std::string> key = attributes.value("key", nullptr))
-            entry->key = QString::fromStdString(*key);
+            entry->key = shared(*key);
         frame.record = std::move(entry);
         break;
     }
@@ -370,7 +392,7 @@ void StreamingDecoder::addToResponse(PrintServiceResponseRecord &response, Frame
         *slot = std::move(child.record);
         return;
     }
-    const std::optional<QString> own = child.ownText();
+    const std::optional<QString> own = ownText(child);
     if (name == operation.resultField) {
         response.status = PrintServiceResultFromString(operation.resultKind, own.value_or(QString()));
     } else if (operation.hasJobResourceFields && name == "bResult"_L1) {
@@ -420,7 +442,7 @@ void StreamingDecoder::endElement()
         break;
     case Kind::KeyValue: {
         auto &entry = static_cast<PrintService_PropKeyValue &>(*parent.record);
-        if (std::optional<QString> own = child.ownText())
+        if (std::optional<QString> own = ownText(child))
             entry.val = std::move(*own);
         if (child.record)
             entry.val = PrintServiceValue(std::move(child.record));
@@ -432,7 +454,7 @@ void StreamingDecoder::endElement()
     case Kind::Array: {
         // Every child's text is an entry; an item also gives the record its declared type names.
         auto &list = static_cast<PrintService_PropArray &>(*parent.record);
-        if (std::optional<QString> own = child.ownText())
+        if (std::optional<QString> own = ownText(child))
             list.addItem(std::move(*own));
         if (child.record)
             list.addItem(PrintServiceValue(std::move(child.record)));
