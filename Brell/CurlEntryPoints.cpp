@@ -7,6 +7,12 @@
 
 #include <cstdarg>
 
+// The variadic functions end their named arguments with an enumeration, as libcurl's own
+// definitions do; an int-sized enumeration is passed as it is.
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
+
 namespace {
 
 LazyLibrary &libcurl()
