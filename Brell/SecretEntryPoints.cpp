@@ -24,6 +24,19 @@ GHashTable *attributesOf(const SecretSchema *schema, va_list arguments)
     return build(schema, arguments);
 }
 
+// Calls the form that takes the table with the attributes after the last named argument; answers
+// REFUSED when they do not fit the schema.
+template <class Result, class Call>
+Result withAttributes(const SecretSchema *schema, va_list arguments, Result refused, const Call &call)
+{
+    GHashTable *attributes = attributesOf(schema, arguments);
+    if (!attributes)
+        return refused;
+    const Result result = call(attributes);
+    g_hash_table_unref(attributes);
+    return result;
+}
+
 } // namespace
 
 #define REAL(name) static const auto real = libsecret().function<decltype(&name)>(#name)
@@ -33,12 +46,9 @@ gchar *secret_password_lookup_sync(const SecretSchema *schema, GCancellable *can
     REAL(secret_password_lookupv_sync);
     va_list arguments;
     va_start(arguments, error);
-    GHashTable *attributes = attributesOf(schema, arguments);
+    gchar *const password = withAttributes(schema, arguments, static_cast<gchar *>(nullptr),
+                                           [&](GHashTable *attributes) { return real(schema, attributes, cancellable, error); });
     va_end(arguments);
-    if (!attributes)
-        return nullptr;
-    gchar *password = real(schema, attributes, cancellable, error);
-    g_hash_table_unref(attributes);
     return password;
 }
 
@@ -48,12 +58,10 @@ gboolean secret_password_store_sync(const SecretSchema *schema, const gchar *col
     REAL(secret_password_storev_sync);
     va_list arguments;
     va_start(arguments, error);
-    GHashTable *attributes = attributesOf(schema, arguments);
+    const gboolean stored = withAttributes(schema, arguments, gboolean(FALSE), [&](GHashTable *attributes) {
+        return real(schema, attributes, collection, label, password, cancellable, error);
+    });
     va_end(arguments);
-    if (!attributes)
-        return FALSE;
-    const gboolean stored = real(schema, attributes, collection, label, password, cancellable, error);
-    g_hash_table_unref(attributes);
     return stored;
 }
 
@@ -62,12 +70,9 @@ gboolean secret_password_clear_sync(const SecretSchema *schema, GCancellable *ca
     REAL(secret_password_clearv_sync);
     va_list arguments;
     va_start(arguments, error);
-    GHashTable *attributes = attributesOf(schema, arguments);
+    const gboolean cleared = withAttributes(schema, arguments, gboolean(FALSE),
+                                            [&](GHashTable *attributes) { return real(schema, attributes, cancellable, error); });
     va_end(arguments);
-    if (!attributes)
-        return FALSE;
-    const gboolean cleared = real(schema, attributes, cancellable, error);
-    g_hash_table_unref(attributes);
     return cleared;
 }
 

@@ -119,6 +119,16 @@ protected:
         return started;
     }
 
+    // A printer of the simulator as an HTTP destination.
+    DestinationInfo simulatorDestination(const QString &printer) const
+    {
+        DestinationInfo destination;
+        destination.setNbpZone(server->host());
+        destination.setNbpType(QStringLiteral("http"));
+        destination.setNbpObject(printer);
+        return destination;
+    }
+
     void makeJob(const QString &host, const QString &printer = QStringLiteral("PX100-Press1"))
     {
         DestinationInfo destination;
@@ -372,10 +382,7 @@ TEST_F(HttpSend, QueuedDocumentsReachTheServerThroughTheJobQueue)
     writeDocument(documentPath, 3 * MiB);
     writeDocument(second, 21 * MiB);
     ASSERT_TRUE(startServer());
-    DestinationInfo destination;
-    destination.setNbpZone(server->host());
-    destination.setNbpType(QStringLiteral("http"));
-    destination.setNbpObject(QStringLiteral("PX200-Press2"));
+    const DestinationInfo destination = simulatorDestination(QStringLiteral("PX200-Press2"));
 
     ProgressWinController queue;
     queue.setTaskClass(ProgressWinController::TaskKind::SendByHttp, {SendFileTaskByHttp::factory(), {}});
@@ -402,10 +409,7 @@ TEST_F(HttpSend, TheProgressWindowShowsWhereAStalledSendStopped)
     const qint64 size = 3 * segment + MiB;
     writeDocument(documentPath, size);
     ASSERT_TRUE(startServer({QStringLiteral("--fault"), QStringLiteral("VN_IMAGE:stall@3")}));
-    DestinationInfo destination;
-    destination.setNbpZone(server->host());
-    destination.setNbpType(QStringLiteral("http"));
-    destination.setNbpObject(QStringLiteral("PX100-Press1"));
+    const DestinationInfo destination = simulatorDestination(QStringLiteral("PX100-Press1"));
     ProgressWinController queue;
     queue.setTaskClass(ProgressWinController::TaskKind::SendByHttp, {SendFileTaskByHttp::factory(), {}});
     queue.addJobInfo(documentPath, &destination, PrintOptions(), false, false);
