@@ -420,7 +420,7 @@ void ProgressWinController::_closeProgressWindow()
 
 void ProgressWinController::_hideProgressWindow()
 {
-    if (!_window)
+    if (!_window || !_window->isVisible())
         return;
     if (_window->isMinimized())
         _window->showNormal();
@@ -431,6 +431,8 @@ void ProgressWinController::_hideProgressWindow()
 
 void ProgressWinController::_callTaskEndNotify()
 {
+    // A run that ends before its next job starts (its save panel cancelled) still had the window up.
+    _hideProgressWindow();
     _isSending = false;
     if (_targetForNotify && _selectorForNotify)
         _selectorForNotify(this);

@@ -192,6 +192,20 @@ TEST_F(ProgressWinControllerTest, CancellingTheSavePanelEmptiesTheQueueAndEndsTh
     EXPECT_TRUE(log->jobs.isEmpty());
 }
 
+// A run that ends at the save panel of its second job, cancelled, takes the window it kept up
+// since the first.
+TEST_F(ProgressWinControllerTest, TheWindowGoesWhenARunEndsAtACancelledSavePanel)
+{
+    useTask(TaskScript{1});
+    controller.setTaskClass(TaskKind::SaveFile, {ScriptTask::factory(TaskScript{1}, log), [](const QString &) { return false; }});
+    queue({"/tmp/sent.pdf"});
+    queue({"/tmp/saved.pdf"}, true);
+    start();
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(log->jobs, QStringList{"/tmp/sent.pdf"});
+    EXPECT_FALSE(controller.window()->isVisible());
+}
+
 TEST_F(ProgressWinControllerTest, EachJobGoesToTheTaskOfItsKind)
 {
     auto saveLog = std::make_shared<StepLog>();
