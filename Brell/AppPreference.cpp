@@ -303,12 +303,23 @@ void AppPreference::setDestinationInfo(const DestinationInfoPtr &info)
 
 // ---- per-product information
 
+std::optional<PlistDictionary> AppPreference::miscellaneous() const
+{
+    const QString name = QStringLiteral("miscellaneous");
+    const QFileInfo file(bundle_.pathForResource(name, QStringLiteral("plist")));
+    std::lock_guard lock(miscellaneousMutex_);
+    if (!miscellaneous_ || miscellaneous_->path != file.filePath() || miscellaneous_->modified != file.lastModified()
+        || miscellaneous_->size != file.size())
+        miscellaneous_ = ReadFile{file.filePath(), file.lastModified(), file.size(), DictionaryNamed(name, &bundle_)};
+    return miscellaneous_->dictionary;
+}
+
 PlistDictionary AppPreference::informationsWithAppName(const QString &appName) const
 {
     const QString name = appName.isNull()
         ? bundle_.objectForInfoDictionaryKey(QStringLiteral("CFBundleName")).toString()
         : appName;
-    const std::optional<PlistDictionary> all = DictionaryNamed(QStringLiteral("miscellaneous"), &bundle_);
+    const std::optional<PlistDictionary> all = miscellaneous();
     const PlistValue entry = all && !name.isEmpty() ? all->value(name) : PlistValue();
     if (!entry.isDictionary()) {
         Console::line(QStringLiteral("##### fail to retrieve infomations dictionary"));

@@ -5,6 +5,7 @@
 
 #include "CodePageConverter.h"
 
+#include <QDateTime>
 #include <QIcon>
 #include <QString>
 #include <QStringList>
@@ -12,6 +13,7 @@
 #include <QSet>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -164,4 +166,16 @@ private:
     // The all-users Library could not be created: the user's preferences folder stands in.
     mutable bool localLibraryRefused_ = false;
     std::optional<QString> preferredLocalization_;
+    // "miscellaneous" as last read, and the file it was read from: per-product information is
+    // asked for many times while a window is built, and the file is read again only when it has
+    // changed.
+    struct ReadFile {
+        QString path;
+        QDateTime modified;
+        qint64 size = -1;
+        std::optional<PlistDictionary> dictionary;
+    };
+    mutable std::mutex miscellaneousMutex_;
+    mutable std::optional<ReadFile> miscellaneous_;
+    std::optional<PlistDictionary> miscellaneous() const;
 };

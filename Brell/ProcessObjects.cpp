@@ -31,7 +31,10 @@ void unregisterObject(Install install, Registered &registered)
 
 ProcessObjects::ProcessObjects(Options options)
 {
-    Bundle::setMainBundle(Bundle::runningProgramBundlePath());
+    // A start that first tried to hand its request over has read its bundle already.
+    const QString bundlePath = Bundle::runningProgramBundlePath();
+    if (!Bundle::isMainBundle(bundlePath))
+        Bundle::setMainBundle(bundlePath);
     registerObject(UserDefaults::makeStandard(), &UserDefaults::setStandard, defaults_);
     registerObject(std::make_shared<SystemInfo>(), &SystemInfo::install, systemInfo_);
     registerObject(std::move(options.presenter), &Presenter::install, presenter_);

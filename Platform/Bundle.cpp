@@ -95,6 +95,11 @@ void Bundle::setMainBundle(const QString &bundlePath)
         retired.push_back(std::move(previous));
 }
 
+bool Bundle::isMainBundle(const QString &bundlePath)
+{
+    return mainBundleSlot().isRegistered() && mainBundle().bundlePath() == QDir::cleanPath(bundlePath);
+}
+
 QString Bundle::runningProgramBundlePath()
 {
     const QByteArray overridePath = qgetenv("VARNICK_MAIN_BUNDLE");

@@ -23,6 +23,8 @@ public:
     // Registers the main bundle, replacing an earlier one (tests). Objects hold the bundle they
     // were given by reference, so a replaced bundle lives on to the end of the process.
     static void setMainBundle(const QString &bundlePath);
+    // Whether the main bundle is registered and is the one at that path.
+    static bool isMainBundle(const QString &bundlePath);
     // The bundle of the running program, found from the executable's real path
     // (.../X.app/Contents/MacOS/exe). The environment variable VARNICK_MAIN_BUNDLE names
     // another one (tests run from outside any bundle).

@@ -3,7 +3,38 @@
 #include "UserDefaults.h"
 
 #include <QLocale>
-#include <QRegularExpression>
+
+#include <algorithm>
+#include <mutex>
+#include <optional>
+
+namespace {
+
+// The answer for the standard defaults, asked for every localized text and every number a pane
+// shows: worked out once and kept while the "AppleLanguages" value stays the same (the system's
+// languages, its fallback, do not change while the program runs).
+struct KeptAnswer {
+    PlistValue stored;
+    QStringList languages;
+    QString first;
+    bool firstUsesDecimalComma = false;
+};
+
+KeptAnswer keptAnswer()
+{
+    static std::mutex mutex;
+    static std::optional<KeptAnswer> kept;
+    const UserDefaults &defaults = UserDefaults::standard();
+    const PlistValue stored = defaults.objectForKey(QStringLiteral("AppleLanguages"));
+    std::lock_guard lock(mutex);
+    if (!kept || !(kept->stored == stored)) {
+        const QString first = PreferredLanguage::first(defaults);
+        kept = KeptAnswer{stored, PreferredLanguage::languages(defaults), first, PreferredLanguage::usesDecimalComma(first)};
+    }
+    return *kept;
+}
+
+} // namespace
 
 QStringList PreferredLanguage::languages(const UserDefaults &defaults)
 {
@@ -18,7 +49,7 @@ QStringList PreferredLanguage::languages(const UserDefaults &defaults)
 
 QStringList PreferredLanguage::languages()
 {
-    return languages(UserDefaults::standard());
+    return keptAnswer().languages;
 }
 
 QString PreferredLanguage::first(const UserDefaults &defaults)
@@ -29,7 +60,7 @@ QString PreferredLanguage::first(const UserDefaults &defaults)
 
 QString PreferredLanguage::first()
 {
-    return first(UserDefaults::standard());
+    return keptAnswer().first;
 }
 
 bool PreferredLanguage::isJapanese(const QString &language)
@@ -47,7 +78,9 @@ QString PreferredLanguage::primaryCode(const QString &language)
         if (lower == QLatin1String(name))
             return QLatin1String(code);
     }
-    return lower.section(QRegularExpression(QStringLiteral("[-_]")), 0, 0);
+    // The first subtag ends at the first "-" or "_".
+    const auto separator = std::find_if(lower.cbegin(), lower.cend(), [](QChar c) { return c == u'-' || c == u'_'; });
+    return lower.first(separator - lower.cbegin());
 }
 
 bool PreferredLanguage::usesDecimalComma(const QString &language)
@@ -58,5 +91,5 @@ bool PreferredLanguage::usesDecimalComma(const QString &language)
 
 bool PreferredLanguage::firstUsesDecimalComma()
 {
-    return usesDecimalComma(first());
+    return keptAnswer().firstUsesDecimalComma;
 }

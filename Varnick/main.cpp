@@ -53,8 +53,10 @@ std::optional<int> handOver(SingleInstance &instance, const VarnickRequest &requ
 {
     // Handing over needs no display: a start from a terminal or a droplet works without one.
     QCoreApplication forwarding(toolkitArgc, argv);
-    // Before the process-wide objects exist: the bundle is read here for its identifier only.
-    instance.setChannelName(Bundle(Bundle::runningProgramBundlePath()).bundleIdentifier());
+    // Before the process-wide objects exist: the main bundle is read here for its identifier, and
+    // kept for the instance this start may become.
+    Bundle::setMainBundle(Bundle::runningProgramBundlePath());
+    instance.setChannelName(Bundle::mainBundle().bundleIdentifier());
     const CommandChannelClient::Outcome forwarded = instance.forward(request.toMessage());
     switch (forwarded.kind) {
     case CommandChannelClient::Outcome::Kind::Delivered:

@@ -1,8 +1,9 @@
 // The decoding path of the server lists: a reply of 10,000 spot-colour records read from its
 // file, parsed and decoded into records, and turned into the rows the spot-colour picker reads
 // (WebServiceClient's path without the HTTP call), against `xmllint --noout` of the same file in
-// the same run. xmllint parses into a tree as the decoder does, so the ratio shows what the
-// decoding and the rows cost on top of the parse. `xmllint` includes its process start.
+// the same run. xmllint parses the file into a tree; the decoder reads it with libxml2's
+// streaming (SAX) parser straight into the records, and makes the rows on top. `xmllint`
+// includes its process start.
 //
 // Usage: SoapDecodeBench [Google Benchmark options]. The reply is written into the temporary
 // folder ($TMPDIR) and removed at the end. The last line gives the ratio, the rows and the peak

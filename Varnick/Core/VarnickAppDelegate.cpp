@@ -192,13 +192,15 @@ void VarnickAppDelegate::applicationWillTerminate()
 
 bool VarnickAppDelegate::_refusePath(const QString &path) const
 {
+    // One look at the file answers both questions (a drop may bring thousands of documents).
     const QFileInfo file(path);
+    const bool isFolder = file.isDir();
     if (!file.exists()) {
         SimpleAlert(localized(QStringLiteral("File not found")),
                     fillPlaceholders(localized(QStringLiteral("msgFileNotFound")), {path}));
         return true;
     }
-    if (file.isDir()) {
+    if (isFolder) {
         SimpleAlert(localized(QStringLiteral("Error")), localized(QStringLiteral("msgCannotSendFolder")));
         return true;
     }

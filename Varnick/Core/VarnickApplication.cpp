@@ -180,6 +180,19 @@ QMenuBar *VarnickApplication::mainMenu()
 
 void VarnickApplication::activateIgnoringOtherApps()
 {
+    // Once per burst: every document of a drop asks, and the window comes forward once, when the
+    // event loop next runs.
+    if (activationPending_)
+        return;
+    activationPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        activationPending_ = false;
+        bringMainWindowForward();
+    });
+}
+
+void VarnickApplication::bringMainWindowForward()
+{
     if (window_->isMinimized())
         window_->showNormal();
     window_->show();

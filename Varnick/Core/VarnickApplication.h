@@ -51,10 +51,12 @@ private:
     void connectMenuActions();
     void validateMenu(QMenu *menu);
     void perform(const QString &action);
+    void bringMainWindowForward();
     void watchActivation();
 
     std::unique_ptr<Ui::MainMenu> ui_;
     std::unique_ptr<QMainWindow> window_;
     std::unique_ptr<VarnickAppDelegate> delegate_;
     bool terminating_ = false;
+    bool activationPending_ = false;
 };

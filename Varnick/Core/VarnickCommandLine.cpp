@@ -99,10 +99,13 @@ Result<VarnickRequest> VarnickCommandLine::parse(const QStringList &arguments, c
             return refuse(QStringLiteral("--%1 is given more than once").arg(name));
 
     QStringList documents;
-    for (const QString &document : parser.positionalArguments()) {
+    const QStringList given = parser.positionalArguments();
+    documents.reserve(given.size());
+    const QDir folder(currentFolder);
+    for (const QString &document : given) {
         if (document.isEmpty())
             return refuse(QStringLiteral("a document path is empty"));
-        documents.append(QDir(currentFolder).absoluteFilePath(document));
+        documents.append(folder.absoluteFilePath(document));
     }
 
     if (parser.isSet(dropFilesOption))

@@ -11,13 +11,13 @@
 #include "Console.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -29,43 +29,11 @@ constexpr int betweenJobsMs = 0;
 constexpr int barResolution = 10000;
 const QString frameKey = QStringLiteral("NSWindow Frame ProgressWindow");
 
-// Redraws of the progress window at most this often: a run of small documents changes its
-// captions and bar many times a millisecond, and drawing each state cost more than sending the
-// document. The texts and the bar take every value at once; only the drawing waits.
-constexpr int redrawIntervalMs = 40;
-
-// Holds back the window's redraws that come sooner than the interval after the last one, and
-// asks for one redraw when the interval is over.
-class RedrawThrottle : public QObject {
-public:
-    explicit RedrawThrottle(QWidget *window) : QObject(window), window_(window)
-    {
-        pending_.setSingleShot(true);
-        connect(&pending_, &QTimer::timeout, this, [this] { window_->update(); });
-        window->installEventFilter(this);
-        sinceLast_.start();
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched != window_ || event->type() != QEvent::UpdateRequest)
-            return false;
-        const qint64 waited = sinceLast_.elapsed();
-        if (waited < redrawIntervalMs) {
-            if (!pending_.isActive())
-                pending_.start(int(redrawIntervalMs - waited));
-            return true;
-        }
-        sinceLast_.restart();
-        return false;
-    }
-
-private:
-    QWidget *window_;
-    QTimer pending_;
-    QElapsedTimer sinceLast_;
-};
+// While the window is shown, what the task reports goes into it at most this often: a run of
+// small documents changes the captions and the bar many times a millisecond, and laying out and
+// drawing each state cost more than sending the document. The last state before a pause reaches
+// the window when the interval is over, so that a stalled send shows how far it got.
+constexpr int displayIntervalMs = 50;
 
 QString localized(const QString &key)
 {
@@ -97,7 +65,12 @@ std::shared_ptr<ProgressWinController> ProgressWinController::install(std::share
     return queueSlot().exchange(std::move(queue));
 }
 
-ProgressWinController::ProgressWinController() = default;
+ProgressWinController::ProgressWinController()
+{
+    _displayTimer.setSingleShot(true);
+    _displayTimer.setInterval(displayIntervalMs);
+    QObject::connect(&_displayTimer, &QTimer::timeout, this, [this] { _flushDisplay(); });
+}
 
 ProgressWinController::~ProgressWinController() = default;
 
@@ -112,7 +85,6 @@ QWidget *ProgressWinController::window()
         _window = std::make_unique<QWidget>();
         _ui = std::make_unique<Ui::ProgressWindow>();
         _ui->setupUi(_window.get());
-        new RedrawThrottle(_window.get());
         windowDidLoad();
     }
     return _window.get();
@@ -191,7 +163,38 @@ void ProgressWinController::setProgress(double value)
 
 void ProgressWinController::_updateProgressBar()
 {
+    _barPending = true;
+    _displayLater();
+}
+
+void ProgressWinController::_displayLater()
+{
+    // A hidden window draws nothing: it takes every value at once, and is up to date when shown.
+    if (!window()->isVisible()) {
+        _flushDisplay();
+        return;
+    }
+    if (!_displayTimer.isActive())
+        _displayTimer.start();
+}
+
+void ProgressWinController::_flushDisplay()
+{
+    _displayTimer.stop();
     window();
+    if (std::optional<QString> title = std::exchange(_pendingCaptions[CaptionTitle], std::nullopt))
+        _window->setWindowTitle(*title);
+    const std::pair<int, QLabel *> fields[] = {{CaptionFile, _ui->_fileName}, {CaptionSize, _ui->_size}, {CaptionStatus, _ui->_status}};
+    for (const auto &[slot, field] : fields) {
+        if (std::optional<QString> text = std::exchange(_pendingCaptions[size_t(slot)], std::nullopt))
+            field->setText(*text);
+    }
+    if (std::exchange(_barPending, false))
+        _displayProgressBar();
+}
+
+void ProgressWinController::_displayProgressBar()
+{
     QProgressBar *bar = _ui->_progressBar;
     if (_indeterminate) {
         // A bar without an end moves by itself; a still one shows as empty.
@@ -209,23 +212,19 @@ void ProgressWinController::setCaption(const QString &caption, int slot)
 {
     if (_holdWhileAsking([this, caption, slot] { setCaption(caption, slot); }))
         return;
-    window();
     switch (slot) {
     case CaptionTitle:
-        _window->setWindowTitle(caption);
+    case CaptionSize:
+    case CaptionStatus:
+        _pendingCaptions[size_t(slot)] = caption;
         break;
     case CaptionFile:
-        _ui->_fileName->setText(QFileInfo(caption).fileName());
-        break;
-    case CaptionSize:
-        _ui->_size->setText(caption);
-        break;
-    case CaptionStatus:
-        _ui->_status->setText(caption);
+        _pendingCaptions[size_t(slot)] = QFileInfo(caption).fileName();
         break;
     default:
-        break;
+        return;
     }
+    _displayLater();
 }
 
 void ProgressWinController::notifyJobState(int state)
@@ -234,7 +233,10 @@ void ProgressWinController::notifyJobState(int state)
         return;
     switch (state) {
     case JobStarted: {
+        // Shown once for a run of the queue and kept up until the queue is empty.
         QWidget *w = window();
+        if (w->isVisible())
+            break;
         if (const QScreen *screen = QGuiApplication::primaryScreen()) {
             QRect frame = w->frameGeometry();
             frame.moveCenter(screen->availableGeometry().center());
@@ -398,16 +400,12 @@ void ProgressWinController::_closeProgressWindow()
     // Once per job: a second end report, or one with no job running, changes nothing.
     if (!_task)
         return;
-    if (_window) {
-        if (_window->isMinimized())
-            _window->showNormal();
-        _saveFrame();
-        _window->hide();
-    }
     _task->exitThread();
     _task.reset();
     if (!_jobList.empty())
         _jobList.pop_front();
+    if (_jobList.empty())
+        _hideProgressWindow();
     QTimer::singleShot(betweenJobsMs, this, [this] {
         const auto next = [this] {
             if (_jobList.empty())
@@ -420,8 +418,21 @@ void ProgressWinController::_closeProgressWindow()
     });
 }
 
+void ProgressWinController::_hideProgressWindow()
+{
+    if (!_window || !_window->isVisible())
+        return;
+    if (_window->isMinimized())
+        _window->showNormal();
+    _saveFrame();
+    _window->hide();
+    _flushDisplay();
+}
+
 void ProgressWinController::_callTaskEndNotify()
 {
+    // A run that ends before its next job starts (its save panel cancelled) still had the window up.
+    _hideProgressWindow();
     _isSending = false;
     if (_targetForNotify && _selectorForNotify)
         _selectorForNotify(this);

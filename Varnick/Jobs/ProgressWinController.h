@@ -5,11 +5,15 @@
 
 #include <QPointer>
 #include <QString>
+#include <QTimer>
+
+#include <array>
 
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class DestinationInfo;
@@ -102,6 +106,10 @@ private:
     void _startOneTask();
     void _setStringValueTo(QWidget *field, const QString &key);
     void _updateProgressBar();
+    void _displayLater();
+    void _flushDisplay();
+    void _displayProgressBar();
+    void _hideProgressWindow();
     void _saveFrame();
 
     std::unique_ptr<Ui::ProgressWindow> _ui;
@@ -120,4 +128,8 @@ private:
     double _progress = 0;
     bool _indeterminate = false;
     bool _animating = false;
+    // What the window has yet to show: captions by slot, and whether the bar has changed.
+    std::array<std::optional<QString>, 4> _pendingCaptions;
+    bool _barPending = false;
+    QTimer _displayTimer;
 };

@@ -32,12 +32,17 @@ class SendFileTaskByHttp : public TaskObject {
 public:
     static constexpr qint64 segmentSize = 0x1400000;   // 20,971,520 bytes
     static constexpr double initialMaximum = 101;
-    // Progress captions at most this often (seconds), shared by every HTTP task.
-    static constexpr double captionInterval = 1.0;
+    // Progress captions at most this often (seconds), shared by every HTTP task: every segment's,
+    // a few a second at most. The progress window batches what it draws; dropping a caption here
+    // would leave it showing an older state for as long as the server then takes to answer.
+    static constexpr double captionInterval = 0;
     // The best-effort "VN_CANCEL" waits at most this long for its reply.
     static constexpr std::chrono::milliseconds cancelLimit{2000};
 
     SendFileTaskByHttp(TaskController *parent, int tag);
+
+    // The system version "VN_START" sends after "MacOS_X/": "%x.%x.%x" of the packed version.
+    static QString _osVersion();
     // What the job queue needs to start this task for a job.
     static TaskObject::Factory factory();
     ~SendFileTaskByHttp() override;
@@ -74,7 +79,6 @@ private:
     void _sendPrintOption();
     void _examineCanStart();
     void _jobStart();
-    static QString _osVersion();
     bool _sendSegment();
     void _cancelJob();
 

@@ -141,11 +141,10 @@ PanePlugInMgr *PanePlugInMgr::sharedInstance()
 
 void PanePlugInMgr::readInfoPropertyList()
 {
-    const Result<PlistDictionary> info =
-        PropertyList::readDictionaryFile(env_.mainBundle.contentsPath() + QStringLiteral("/Info.plist"));
+    // The main bundle has read its information property list already.
+    const PlistDictionary &keys = env_.mainBundle.infoDictionary();
     QString candidate;
-    if (info) {
-        const PlistDictionary &keys = info.value();
+    if (!keys.isEmpty()) {
         _uiTabTreeView = keys.value(QStringLiteral("VQTabTreeView")).boolValue();
         _isHiddenNumCopies = keys.value(QStringLiteral("isHiddenNumCopies")).boolValue();
         _isHiddenDuplex = keys.value(QStringLiteral("isHiddenDuplex")).boolValue();

@@ -205,11 +205,19 @@ void ZOVAMgr::setPdeResourcePath(const QString &folder)
         return;
     pdeResourcePath_ = folder;
     const QString clean = QDir::cleanPath(folder);
-    if (clean.endsWith(resourceFolderTail))
-        resourceBundle_ = std::make_unique<Bundle>(clean.chopped(resourceFolderTail.size()));
-    else
+    if (!clean.endsWith(resourceFolderTail)) {
         Console::line(QStringLiteral("### the folder \"%1\" is not a bundle's Contents/Resources: rule alerts show their keys")
                           .arg(folder));
+        return;
+    }
+    // The main bundle's folder, as a rule: its information is read already.
+    const QString bundlePath = clean.chopped(resourceFolderTail.size());
+    if (bundlePath == Bundle::mainBundle().bundlePath()) {
+        resourceBundle_ = &Bundle::mainBundle();
+        return;
+    }
+    ownResourceBundle_ = std::make_unique<Bundle>(bundlePath);
+    resourceBundle_ = ownResourceBundle_.get();
 }
 
 // --- per keyword --------------------------------------------------------------------------------

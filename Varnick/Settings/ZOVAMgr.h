@@ -173,7 +173,8 @@ private:
     QHash<QString, size_t> registryIndex_;
     PlistDictionary backups;
     QString pdeResourcePath_;
-    std::unique_ptr<Bundle> resourceBundle_;
+    const Bundle *resourceBundle_ = nullptr;
+    std::unique_ptr<Bundle> ownResourceBundle_;   // when it is not the main bundle
     bool isCollectiveChange = false;
     NetworkDataQuery networkDataQuery_;
     int openAlerts_ = 0;

@@ -118,6 +118,19 @@ void OptionWinController::startToShowWindow(SettingsWindowHost &host, const QStr
     _host = &host;
     _runList = filePathList;
     QTimer::singleShot(windowDelayMs, this, [this] { _startToShowWindow(_runList); });
+    // The first window and its panes are built while the delay runs, so that the delay ends with
+    // the window shown; the wait window comes first, as it would after the delay.
+    if (!_window)
+        QTimer::singleShot(0, this, [this] { _loadFirstWindow(); });
+}
+
+void OptionWinController::_loadFirstWindow()
+{
+    if (_window)
+        return;
+    SimpleProgressWinController::sharedInstance().setMaxValue(waitWindowMaximum);
+    _runArguments = _appleScriptArguments;
+    window();
 }
 
 QStringList OptionWinController::_takeOutHandOverFiles(const QStringList &filePathList)
@@ -143,12 +156,9 @@ QStringList OptionWinController::_takeOutHandOverFiles(const QStringList &filePa
 
 void OptionWinController::_startToShowWindow(const QStringList &filePathList)
 {
-    const bool firstRun = !_window;
-    if (firstRun)
-        SimpleProgressWinController::sharedInstance().setMaxValue(waitWindowMaximum);
-    // The window is loaded before anything touches its popups.
+    // The window is loaded before anything touches its popups (normally during the delay already).
+    _loadFirstWindow();
     _runArguments = _appleScriptArguments;
-    window();
     // Each run starts from its own scripted or stored settings.
     MultFileRestoreFlag = 0;
     _jobsOfRun = 0;

@@ -120,6 +120,7 @@ private:
     void _buildPaneTabs();
     void _showTabTreeIfAny();
     void setupViewStylePopupButton();
+    void _loadFirstWindow();
     void _startToShowWindow(const QStringList &filePathList);
     QStringList _takeOutHandOverFiles(const QStringList &filePathList);
     void _writeRunToConsole() const;

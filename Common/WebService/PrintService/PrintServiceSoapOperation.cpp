@@ -43,6 +43,16 @@ size_t collectBody(char *data, size_t size, size_t count, void *context)
     return length;
 }
 
+// The reply is read into one buffer of the length its head announces, not grown as it arrives; a
+// length beyond what is decoded is not reserved (the reply is refused as it comes).
+void reserveForLength(QByteArray &reply, const QByteArray &field)
+{
+    bool ok = false;
+    const qlonglong length = field.toLongLong(&ok);
+    if (ok && length > 0 && length <= PrintServiceReplyDecoder::maxReplyBytes)
+        reply.reserve(qsizetype(length));
+}
+
 size_t collectHeader(char *data, size_t size, size_t count, void *context)
 {
     auto *collector = static_cast<Collector *>(context);
@@ -52,6 +62,8 @@ size_t collectHeader(char *data, size_t size, size_t count, void *context)
         collector->setCookieLines.clear(); // a new reply head (after an interim one)
     else if (line.toLower().startsWith("set-cookie:"))
         collector->setCookieLines << line.mid(qsizetype(sizeof "set-cookie:") - 1).trimmed();
+    else if (line.toLower().startsWith("content-length:"))
+        reserveForLength(*collector->reply, line.mid(qsizetype(sizeof "content-length:") - 1).trimmed());
     return size * count;
 }
 

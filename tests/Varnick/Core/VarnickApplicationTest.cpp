@@ -102,6 +102,18 @@ TEST_F(Application, RequestsOfLaterStartsAreEventsOfTheRunningApplication)
     EXPECT_EQ(fakes.settingsWindow.runs[1], QStringList{documents[1]});
 }
 
+// A burst of opened documents brings the minimized main window back once they are all in.
+TEST_F(Application, OpenedDocumentsBringTheMainWindowBackAfterTheBurst)
+{
+    app.finishLaunching({});
+    app.mainWindow().showMinimized();
+    app.receive(VarnickRequest::openFiles(documents));
+    EXPECT_TRUE(app.mainWindow().isMinimized());
+    runUntilIdle();
+    EXPECT_FALSE(app.mainWindow().isMinimized());
+    EXPECT_TRUE(app.mainWindow().isVisible());
+}
+
 TEST_F(Application, QuitWhileSendingAsksAndContinueKeepsTheApplicationAndTheJob)
 {
     app.finishLaunching({});

@@ -92,6 +92,7 @@ protected:
     ProgressWinController controller;
 };
 
+// The window is shown once for the run and kept up until the queue is empty.
 TEST_F(ProgressWinControllerTest, ThreeQueuedJobsRunInOrderAndTheTargetIsToldOnce)
 {
     useTask(TaskScript{3});
@@ -107,8 +108,8 @@ TEST_F(ProgressWinControllerTest, ThreeQueuedJobsRunInOrderAndTheTargetIsToldOnc
     EXPECT_EQ(told, 1);
     EXPECT_EQ(log->jobs, (QStringList{"/tmp/a.pdf", "/tmp/b.pdf", "/tmp/c.pdf"}));
     EXPECT_EQ(log->count(), 9u);
-    EXPECT_EQ(windowEvents.shows, 3);
-    EXPECT_EQ(windowEvents.hides, 3);
+    EXPECT_EQ(windowEvents.shows, 1);
+    EXPECT_EQ(windowEvents.hides, 1);
     EXPECT_FALSE(controller.window()->isVisible());
     EXPECT_EQ(controller.jobCount(), 0u);
 }
@@ -189,6 +190,20 @@ TEST_F(ProgressWinControllerTest, CancellingTheSavePanelEmptiesTheQueueAndEndsTh
     EXPECT_FALSE(controller.isSending());
     EXPECT_EQ(controller.jobCount(), 0u);
     EXPECT_TRUE(log->jobs.isEmpty());
+}
+
+// A run that ends at the save panel of its second job, cancelled, takes the window it kept up
+// since the first.
+TEST_F(ProgressWinControllerTest, TheWindowGoesWhenARunEndsAtACancelledSavePanel)
+{
+    useTask(TaskScript{1});
+    controller.setTaskClass(TaskKind::SaveFile, {ScriptTask::factory(TaskScript{1}, log), [](const QString &) { return false; }});
+    queue({"/tmp/sent.pdf"});
+    queue({"/tmp/saved.pdf"}, true);
+    start();
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(log->jobs, QStringList{"/tmp/sent.pdf"});
+    EXPECT_FALSE(controller.window()->isVisible());
 }
 
 TEST_F(ProgressWinControllerTest, EachJobGoesToTheTaskOfItsKind)
@@ -373,6 +388,27 @@ TEST_F(ProgressWinControllerTest, WindowShowsItsLocalizedLabels)
     EXPECT_EQ(window->findChild<QLabel *>("_titleSize")->text(), QStringLiteral("Size: "));
     EXPECT_EQ(window->findChild<QLabel *>("_titleStatus")->text(), QStringLiteral("Status: "));
     EXPECT_EQ(window->findChild<QPushButton *>("_cancelButton")->text(), QStringLiteral("Cancel"));
+}
+
+// A shown window takes the reports in batches; the last of a burst is in it soon after, without
+// any later report to push it there.
+TEST_F(ProgressWinControllerTest, TheLastReportOfABurstReachesTheShownWindow)
+{
+    controller.notifyJobState(TaskController::JobStarted);
+    ASSERT_TRUE(controller.window()->isVisible());
+    controller.setProgressMax(1000);
+    for (int i = 1; i <= 1000; ++i) {
+        controller.setCaption(QStringLiteral("%1 KB/1000 KB").arg(i), TaskController::CaptionSize);
+        controller.setProgress(i);
+    }
+    controller.setCaption(QStringLiteral("Sending"), TaskController::CaptionStatus);
+    const auto *size = controller.window()->findChild<QLabel *>("_size");
+    const auto *status = controller.window()->findChild<QLabel *>("_status");
+    const auto *bar = controller.window()->findChild<QProgressBar *>("_progressBar");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return size->text() == QStringLiteral("1000 KB/1000 KB"); }, 100));
+    EXPECT_EQ(status->text(), QStringLiteral("Sending"));
+    EXPECT_EQ(bar->value(), bar->maximum());
+    controller.window()->hide();
 }
 
 struct BarCase {

@@ -20,6 +20,8 @@
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
+#include <QProgressBar>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -115,6 +117,16 @@ protected:
         EXPECT_TRUE(started) << server->errorText().toStdString();
         qputenv(VarnickHttpCmdExtensionMethods::serverPortVariable, QByteArray::number(server->port()));
         return started;
+    }
+
+    // A printer of the simulator as an HTTP destination.
+    DestinationInfo simulatorDestination(const QString &printer) const
+    {
+        DestinationInfo destination;
+        destination.setNbpZone(server->host());
+        destination.setNbpType(QStringLiteral("http"));
+        destination.setNbpObject(printer);
+        return destination;
     }
 
     void makeJob(const QString &host, const QString &printer = QStringLiteral("PX100-Press1"))
@@ -370,10 +382,7 @@ TEST_F(HttpSend, QueuedDocumentsReachTheServerThroughTheJobQueue)
     writeDocument(documentPath, 3 * MiB);
     writeDocument(second, 21 * MiB);
     ASSERT_TRUE(startServer());
-    DestinationInfo destination;
-    destination.setNbpZone(server->host());
-    destination.setNbpType(QStringLiteral("http"));
-    destination.setNbpObject(QStringLiteral("PX200-Press2"));
+    const DestinationInfo destination = simulatorDestination(QStringLiteral("PX200-Press2"));
 
     ProgressWinController queue;
     queue.setTaskClass(ProgressWinController::TaskKind::SendByHttp, {SendFileTaskByHttp::factory(), {}});
@@ -390,6 +399,38 @@ TEST_F(HttpSend, QueuedDocumentsReachTheServerThroughTheJobQueue)
     EXPECT_EQ(digest(server->finishedJobPath(sessions[0], QStringLiteral("document"))), digest(documentPath));
     EXPECT_EQ(digest(server->finishedJobPath(sessions[1], QStringLiteral("document"))), digest(second));
     EXPECT_EQ(fileBytes(server->finishedJobPath(sessions[1], QStringLiteral("printer"))), QByteArray("PX200-Press2"));
+}
+
+// A server that stalls on the third segment's reply: soon after the pause the progress window
+// shows the two segments sent, on its bar and in its size field, and the step's caption.
+TEST_F(HttpSend, TheProgressWindowShowsWhereAStalledSendStopped)
+{
+    KWHTTPRequest::setTimeLimits({faultPartialLimit, faultNoReplyLimit});
+    const qint64 size = 3 * segment + MiB;
+    writeDocument(documentPath, size);
+    ASSERT_TRUE(startServer({QStringLiteral("--fault"), QStringLiteral("VN_IMAGE:stall@3")}));
+    const DestinationInfo destination = simulatorDestination(QStringLiteral("PX100-Press1"));
+    ProgressWinController queue;
+    queue.setTaskClass(ProgressWinController::TaskKind::SendByHttp, {SendFileTaskByHttp::factory(), {}});
+    queue.addJobInfo(documentPath, &destination, PrintOptions(), false, false);
+    QObject target;
+    int told = 0;
+    queue.startJobs(&target, [&told](ProgressWinController *) { ++told; });
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->commands().count(image) == 3; }, jobTimeoutMs));
+    const auto *sizeField = queue.window()->findChild<QLabel *>("_size");
+    const auto *status = queue.window()->findChild<QLabel *>("_status");
+    const auto *bar = queue.window()->findChild<QProgressBar *>("_progressBar");
+    const QString sent = fillPlaceholders(QStringLiteral("%@/%@%@"), {SizeToString(quint64(2 * segment)), SizeToString(quint64(size)),
+                                                                      RLLocalizedString(QStringLiteral("strSentBytesSuffix"))});
+    const int barValue = qRound(double(2 * segment) / (double(size) * 1.01) * 10000);   // the bar works in 10,000 parts
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sizeField->text() == sent && bar->value() == barValue; }, 200))
+        << sizeField->text().toStdString() << " " << bar->value();
+    EXPECT_EQ(status->text(), RLLocalizedString(QStringLiteral("strSendPrintOption")));
+    EXPECT_TRUE(queue.window()->isVisible());
+
+    // The stalled reply fails the job as a time-out.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return told == 1 && !queue.isSending(); }, jobTimeoutMs));
 }
 
 // Replies without a Content-Length end with the connection: the job goes through the same.
