@@ -63,7 +63,7 @@ struct Launcher {
 
     std::shared_ptr<MemoryCredentialStore> store = std::make_shared<MemoryCredentialStore>();
     AppPreference preferences;
-    PrintOrderWinController printOrder{PrintOrderWinController::Variant::Launcher};
+    PrintOrderWinController printOrder;
     OrlickAppDelegate appDelegate;
     OrlickController controller;
 };
