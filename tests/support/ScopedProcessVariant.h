@@ -2,6 +2,10 @@
 
 #include "ProcessVariant.h"
 
+#include <gtest/gtest.h>
+
+#include <string>
+
 // Makes the test process the given application for one scope, through the registration a main
 // uses, and registers again what was there before.
 class ScopedProcessVariant {
@@ -14,3 +18,13 @@ public:
 private:
     ProcessVariant::Value previous_;
 };
+
+// Both applications, for tests that show their behaviours side by side, and the case names.
+inline auto bothProcessVariants()
+{
+    return ::testing::Values(ProcessVariant::Value::Application, ProcessVariant::Value::Launcher);
+}
+inline std::string processVariantName(const ::testing::TestParamInfo<ProcessVariant::Value> &param)
+{
+    return param.param == ProcessVariant::Value::Launcher ? "Launcher" : "Application";
+}
