@@ -40,7 +40,7 @@ protected:
     {
         qunsetenv("http_proxy");
         qunsetenv("HTTP_PROXY");
-        Bundle::setMainBundle(QStringLiteral(VARNICK_SAMPLE_BUNDLE));
+        Bundle::setMainBundle(mainBundlePath());
         defaults = std::make_shared<UserDefaults>(QStringLiteral("com.norvel.varnick"), defaultsFolder.path());
         previousDefaults = UserDefaults::setStandard(defaults);
         previousStore = CredentialStore::install(store);
@@ -53,6 +53,8 @@ protected:
         previousDialog = HttpAuthWinController::install(dialog);
         previousChooser = ChooserSheetConroller::install(chooser);
     }
+    // The bundle the windows run in.
+    virtual QString mainBundlePath() const { return QStringLiteral(VARNICK_SAMPLE_BUNDLE); }
     void TearDown() override
     {
         chooser.reset();
