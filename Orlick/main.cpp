@@ -36,7 +36,7 @@ int main(int argc, char **argv)
     ProcessObjects shared({ConsolePresenter::forThisPlatform(), nullptr, ProcessVariant::Value::Launcher});
     OrlickAppDelegate appDelegate;
     OrlickController controller(appDelegate, Bundle::mainBundle(), UserDefaults::standard(), shared.preferences(),
-                                shared.printOrder());
+                                shared.printOrder(), shared.chooser());
     QObject::connect(&controller, &OrlickController::shouldTerminate, &app, &QApplication::quit, Qt::QueuedConnection);
     const QuitOnSignal quitOnSignal;
     controller.applicationWillFinishLaunching();

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class OptionDestinationSetting;
 class QComboBox;
 class SettingsPanes;
 class SettingsWindowHost;
@@ -121,7 +122,9 @@ private:
     void _titlePrintButton();
     PrintOptions _withoutSecureValues(PrintOptions options) const;
 
-    // The popups (OptionWinControllerPopups.cpp).
+    // The popups (OptionWinControllerPopups.cpp). The destination popup's operations are those
+    // of the destination part both applications build (OptionDestinationSetting).
+    OptionDestinationSetting &destinationSetting() const;
     void _buildPrinterPupup();
     void _destinationChooserDidEnd();
     void _restoreDestinationInfoToUi();
@@ -158,4 +161,5 @@ private:
     bool _closingByRunEnd = false;
     QString _lastFavoriteTitle;
     bool _hasLastFavoriteTitle = false;
+    mutable std::shared_ptr<OptionDestinationSetting> _destinationSetting;   // made with the window's controls
 };
