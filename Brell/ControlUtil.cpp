@@ -3,12 +3,15 @@
 #include "SystemInfo.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QToolBar>
 
 #include <cmath>
 #include <optional>
@@ -141,4 +144,14 @@ QStyledItemDelegate *setBrowserCellToColumn(QAbstractItemView *view, const QStri
     auto *cell = new WrappingCellDelegate(view);
     view->setItemDelegateForColumn(column, cell);
     return cell;
+}
+
+void selectTabOfToolbarItem(QTabWidget *tabs, QToolBar *toolbar, const QString &identifier)
+{
+    for (int index = 0; index < tabs->count(); ++index) {
+        if (tabs->widget(index)->objectName() == identifier)
+            tabs->setCurrentIndex(index);
+    }
+    for (QAction *item : toolbar->actions())
+        item->setChecked(item->objectName() == identifier);
 }

@@ -13,6 +13,8 @@ class QAbstractItemView;
 class QComboBox;
 class QLabel;
 class QStyledItemDelegate;
+class QTabWidget;
+class QToolBar;
 class QWidget;
 
 // Small operations on Qt controls shared by every window. Main thread only.
@@ -51,3 +53,7 @@ bool setEnabledConrtolsByCheckBox(const QAbstractButton *checkBox, const QList<Q
 // item's icon beside it), owned by the view; nullptr when the view, its model or the column is
 // missing.
 QStyledItemDelegate *setBrowserCellToColumn(QAbstractItemView *view, const QString &columnIdentifier);
+
+// A window whose toolbar chooses its tab: selects the tab whose page has the identifier as its
+// object name, and checks exactly the toolbar item of that identifier.
+void selectTabOfToolbarItem(QTabWidget *tabs, QToolBar *toolbar, const QString &identifier);

@@ -50,6 +50,7 @@ void PrinterListQuery::_threadProc()
         control.abort = abort_;
         const std::optional<HttpReply> reply = VarnickHttpCmdExtensionMethods::sendRequest(
             VarnickHttpCmdExtensionMethods::getPrinterListCommand(), *outcome_.url, &destination_, nullptr, control);
+        outcome_.replied = reply.has_value();
         if (reply && reply->contains(QStringLiteral("Y_PRINTER")))
             outcome_.printers = reply->value(QStringLiteral("Y_PRINTER"));
     } catch (...) {

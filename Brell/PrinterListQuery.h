@@ -27,6 +27,8 @@ public:
     struct Outcome {
         // The CGI URL of the record's server address; none when the address forms no URL.
         std::optional<QUrl> url;
+        // Whether the server answered at all (status 200 and a reply).
+        bool replied = false;
         // The reply's `Y_PRINTER` as received; none without a reply or without that key.
         std::optional<QString> printers;
         // What the query raised, for the main thread to show.

@@ -2,6 +2,7 @@
 
 #include "ProcessObjectSlot.h"
 
+#include <QLocale>
 #include <QString>
 
 #include <cerrno>
@@ -54,4 +55,10 @@ QString SystemInfo::userName() const
         return QString::fromLocal8Bit(qgetenv("USER"));
     }();
     return name;
+}
+
+QString SystemInfo::measurementUnits() const
+{
+    return QLocale::system().measurementSystem() == QLocale::MetricSystem ? QStringLiteral("Centimeters")
+                                                                          : QStringLiteral("Inches");
 }

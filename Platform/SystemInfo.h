@@ -27,4 +27,7 @@ public:
     virtual int countProcessesWithSignature(const QString &signature) const;
     // The login name of the user running the program.
     virtual QString userName() const;
+    // The system's length unit, from the locale's measurement system (LC_MEASUREMENT):
+    // "Centimeters" for metric, "Inches" for imperial.
+    virtual QString measurementUnits() const;
 };

@@ -6,8 +6,11 @@
 
 #include <memory>
 
+class AddDestinationController;
 class AppFileType;
 class JobNameWinController;
+class MeasurementUnitConverter;
+class PreferenceWinController;
 class SaveFavoriteWindowController;
 class AppPreference;
 class PrintOptionConverter;
@@ -17,10 +20,10 @@ class SimpleProgressWinController;
 // The product's own process-wide objects and what start-up hands the application delegate of
 // them: the convert table (read once, for this product), the file-type detector, the job queue
 // (with the task classes that output its jobs), the wait window, the job-name and save-favorite
-// sheets, and the preferences. Every window controller of the product is made here or in
-// ProcessObjects, never by a static, so that none outlives the application object. Made by
-// main right after ProcessObjects and destroyed before it, under the same lifetime rule (see
-// ProcessObjects.h); the destructor unregisters what it registered.
+// sheets, the measurement units, the preferences and add-destination windows, and the preferences. Every window
+// controller of the product is made here or in ProcessObjects, never by a static, so that none
+// outlives the application object. Made by main right after ProcessObjects and destroyed before
+// it, under the same lifetime rule (see ProcessObjects.h); the destructor unregisters what it registered.
 class ApplicationCollaborators : public FileTypeTableLoader, public SendingJobQueue, public ProfileFolderProvider {
 public:
     explicit ApplicationCollaborators(AppPreference &preferences);
@@ -41,4 +44,7 @@ private:
     std::shared_ptr<SimpleProgressWinController> waitWindow_;
     std::shared_ptr<JobNameWinController> jobNameSheet_;
     std::shared_ptr<SaveFavoriteWindowController> saveFavoriteSheet_;
+    std::shared_ptr<MeasurementUnitConverter> unitConverter_;
+    std::shared_ptr<PreferenceWinController> preferenceWindow_;
+    std::shared_ptr<AddDestinationController> addDestinationWindow_;
 };

@@ -18,7 +18,9 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <memory>
@@ -93,6 +95,18 @@ inline double runJob(const std::shared_ptr<const taskInfo> &job, const TaskObjec
     TaskObject::startWorkThreadWithTag(0, &controller, makeTask);
     controller.loop.exec();
     *ok = !controller.failed;
+    return double(clock.nsecsElapsed()) / 1e9;
+}
+
+// Runs the yardstick tool to its end; answers the wall time in seconds. *ok tells whether it
+// exited with status 0 within ten minutes.
+inline double runTool(const QString &program, const QStringList &arguments, bool *ok)
+{
+    QProcess tool;
+    QElapsedTimer clock;
+    clock.start();
+    tool.start(program, arguments);
+    *ok = tool.waitForFinished(600000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
     return double(clock.nsecsElapsed()) / 1e9;
 }
 

@@ -19,7 +19,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -45,12 +44,7 @@ double saveWithTask(ScriptedPresenter &presenter, const std::shared_ptr<const ta
 
 double copyWithCp(const QString &document, const QString &target, bool *ok)
 {
-    QProcess cp;
-    QElapsedTimer clock;
-    clock.start();
-    cp.start(QStringLiteral("cp"), {document, target});
-    *ok = cp.waitForFinished(600000) && cp.exitStatus() == QProcess::NormalExit && cp.exitCode() == 0;
-    return double(clock.nsecsElapsed()) / 1e9;
+    return JobBench::runTool(QStringLiteral("cp"), {document, target}, ok);
 }
 
 } // namespace

@@ -14,10 +14,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -31,13 +29,10 @@ const QString printer = QStringLiteral("PX100-Press1");
 
 double sendWithCurl(const QString &path, const PrintServerProcess &server, bool *ok)
 {
-    QProcess curl;
-    QElapsedTimer clock;
-    clock.start();
-    curl.start(QStringLiteral("curl"), {QStringLiteral("-sS"), QStringLiteral("-X"), QStringLiteral("POST"), QStringLiteral("-T"), path,
-                                        QStringLiteral("http://%1:%2/upload/").arg(server.host()).arg(server.port())});
-    *ok = curl.waitForFinished(600000) && curl.exitStatus() == QProcess::NormalExit && curl.exitCode() == 0;
-    return double(clock.nsecsElapsed()) / 1e9;
+    return JobBench::runTool(QStringLiteral("curl"),
+                             {QStringLiteral("-sS"), QStringLiteral("-X"), QStringLiteral("POST"), QStringLiteral("-T"), path,
+                              QStringLiteral("http://%1:%2/upload/").arg(server.host()).arg(server.port())},
+                             ok);
 }
 
 // The simulator keeps what it received; both copies go before the next round.

@@ -7,9 +7,9 @@ cd "$(dirname "$0")/.."
 packages=(
   cmake ninja-build g++ pkg-config curl file libxml2-utils
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libplist-dev libcups2-dev libxml2-dev libcurl4-openssl-dev libsecret-1-dev
+  libplist-dev libcups2-dev libxml2-dev libcurl4-openssl-dev libsecret-1-dev libavahi-client-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  dbus gnome-keyring
+  dbus gnome-keyring avahi-daemon avahi-utils iproute2
   clang libclang-rt-14-dev ccache
 )
 

@@ -13,6 +13,7 @@
 
 #include "AlertUtil.h"
 #include "MenuUtil.h"
+#include "PreferenceWinController.h"
 #include "NotifyUnit.h"
 #include "StringUtil.h"
 
@@ -50,7 +51,7 @@ constexpr int windowMenuIndex = 3;
 
 const QString bundleNamePlaceholder = QStringLiteral("%@");
 
-// The actions the delegate validates: its own, and the preferences action that nothing handles.
+// The actions the delegate validates and handles.
 const QString aboutAction = QStringLiteral("about");
 const QString chooseFilesAction = QStringLiteral("chooseFiles");
 const QString showProfileFolderAction = QStringLiteral("_showPrintServerSettingFolder");
@@ -225,7 +226,8 @@ bool VarnickAppDelegate::validateMenuItem(const QAction *item) const
 
 bool VarnickAppDelegate::isOwnAction(const QString &action)
 {
-    return action == aboutAction || action == chooseFilesAction || action == showProfileFolderAction;
+    return action == aboutAction || action == chooseFilesAction || action == showProfileFolderAction
+           || action == showPreferencePanelAction;
 }
 
 void VarnickAppDelegate::about()
@@ -241,6 +243,12 @@ void VarnickAppDelegate::chooseFiles()
     for (const QString &path : chosen)
         _addFilePathToList(path);
     _promptToProcess();
+}
+
+void VarnickAppDelegate::_showPreferencePanel()
+{
+    if (PreferenceWinController *preferences = PreferenceWinController::sharedInstance())
+        preferences->showWindow();
 }
 
 void VarnickAppDelegate::_showPrintServerSettingFolder()

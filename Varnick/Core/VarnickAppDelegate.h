@@ -73,6 +73,8 @@ public:
     void about();
     void chooseFiles();
     void _showPrintServerSettingFolder();
+    // The preferences window, as start-up registered it.
+    void _showPreferencePanel();
 
     // The "drop files" command (through `ScriptExtensionMethods::handleDropScriptCommand`).
     void doScriptCommand(const PlistDictionary &arguments);

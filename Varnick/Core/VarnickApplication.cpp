@@ -27,6 +27,7 @@ using DelegateAction = void (VarnickAppDelegate::*)();
 const std::pair<const char *, DelegateAction> delegateActions[] = {
     {"about", &VarnickAppDelegate::about},
     {"chooseFiles", &VarnickAppDelegate::chooseFiles},
+    {"_showPreferencePanel", &VarnickAppDelegate::_showPreferencePanel},
 };
 
 const QString terminateAction = QStringLiteral("terminate");

@@ -7,6 +7,9 @@
 #include "StringUtil.h"
 
 #include "Failure.h"
+#include "PlainFile.h"
+
+#include <QFile>
 
 #include <chrono>
 
@@ -74,4 +77,25 @@ void JobTaskReport::reportProgress(TaskObject &task, TaskController &controller,
     controller.setCaption(fillPlaceholders(QStringLiteral("%@/%@%@"),
                                            {SizeToString(offset), SizeToString(size), RLLocalizedString(suffixKey_)}),
                           TaskController::CaptionSize);
+}
+
+void JobTaskReport::openDocument(QFile &file, const QString &path)
+{
+    file.setFileName(path);
+    if (!PlainFile::openForReading(file, PlainFile::Links::Follow))
+        throw Failure(RLLocalizedString(QStringLiteral("File not found")),
+                      fillPlaceholders(RLLocalizedString(QStringLiteral("msgFileNotFound")), {path}));
+}
+
+void JobTaskReport::takeInterruptibleStep(const std::function<bool()> &interrupted, bool awaitingCancel,
+                                          const std::function<void()> &step, const std::function<void(const Failure &)> &fail)
+{
+    if (awaitingCancel && interrupted())
+        return;
+    try {
+        step();
+    } catch (...) {
+        if (!interrupted())
+            fail(Failure::fromCurrentException());
+    }
 }

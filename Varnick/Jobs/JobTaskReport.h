@@ -4,8 +4,10 @@
 
 #include <atomic>
 #include <exception>
+#include <functional>
 
 class Failure;
+class QFile;
 class TaskController;
 class TaskObject;
 
@@ -31,6 +33,17 @@ public:
     // The failure in an alert, shown by the controller on the main thread without the worker
     // waiting for it, then state 3.
     static void reportFailure(TaskController &controller, const Failure &failure);
+
+    // The job's document opened for reading, as the send tasks open it: a document the user chose
+    // may be a link to one, and a pipe swapped in must not hold the task. Raises "File not found"
+    // with "msgFileNotFound" otherwise.
+    static void openDocument(QFile &file, const QString &path);
+    // One step of a task whose waits an interrupt ends (TaskObject::interruptWork): while
+    // `awaitingCancel`, the step waits for the cancel that follows the interrupt and nothing more
+    // goes out; a failure raised in the step goes to `fail`, unless the wait that raised it was
+    // ended by a cancel or by quitting (`interrupted`), which is no failure of the job.
+    static void takeInterruptibleStep(const std::function<bool()> &interrupted, bool awaitingCancel,
+                                      const std::function<void()> &step, const std::function<void(const Failure &)> &fail);
 
     // The bar at the offset and caption 2, when the interval has passed or for the last chunk.
     void reportProgress(TaskObject &task, TaskController &controller, quint64 offset, quint64 size, bool last);

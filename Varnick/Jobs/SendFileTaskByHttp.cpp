@@ -11,7 +11,6 @@
 
 #include "CodePageConverter.h"
 #include "Failure.h"
-#include "PlainFile.h"
 #include "SystemInfo.h"
 
 #include <QFileInfo>
@@ -128,17 +127,8 @@ void SendFileTaskByHttp::doSetJob(std::shared_ptr<const taskInfo> job)
 
 void SendFileTaskByHttp::doCalculationStep()
 {
-    // An interrupted step waits for the cancel that follows the interrupt: nothing more goes out
-    // until it has been taken.
-    if (isInterrupted() && _phase >= 1 && _phase <= 5)
-        return;
-    try {
-        runStep();
-    } catch (...) {
-        // A transfer ended by a cancel or by quitting is no failure of the job.
-        if (!isInterrupted())
-            failJob(Failure::fromCurrentException());
-    }
+    JobTaskReport::takeInterruptibleStep([this] { return isInterrupted(); }, _phase >= 1 && _phase <= 5,
+                                         [this] { runStep(); }, [this](const Failure &failure) { failJob(failure); });
 }
 
 void SendFileTaskByHttp::failJob(const Failure &failure)
@@ -195,12 +185,7 @@ void SendFileTaskByHttp::runStep()
 void SendFileTaskByHttp::_jobStart()
 {
     JobTaskReport::setStatusCaption(*parent(), QStringLiteral("strJobStart"));
-    const QString path = _jobInfo->srcFilePath();
-    _srcFile.setFileName(path);
-    // A document the user chose may be a link to one; a pipe swapped in must not hold the task.
-    if (!PlainFile::openForReading(_srcFile, PlainFile::Links::Follow))
-        throw Failure(RLLocalizedString(QStringLiteral("File not found")),
-                      fillPlaceholders(RLLocalizedString(QStringLiteral("msgFileNotFound")), {path}));
+    JobTaskReport::openDocument(_srcFile, _jobInfo->srcFilePath());
     parent()->setCaption(fillPlaceholders(RLLocalizedString(QStringLiteral("strProgressWinTitleSuffix")),
                                           {_jobInfo->destination().nbpZone()}),
                          TaskController::CaptionTitle);

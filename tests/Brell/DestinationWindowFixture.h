@@ -40,6 +40,7 @@ protected:
     {
         qunsetenv("http_proxy");
         qunsetenv("HTTP_PROXY");
+        previousMainBundle = Bundle::mainBundle().bundlePath();
         Bundle::setMainBundle(mainBundlePath());
         defaults = std::make_shared<UserDefaults>(QStringLiteral("com.norvel.varnick"), defaultsFolder.path());
         previousDefaults = UserDefaults::setStandard(defaults);
@@ -67,6 +68,7 @@ protected:
         UserDefaults::setStandard(previousDefaults);
         qunsetenv(VarnickHttpCmdExtensionMethods::serverPortVariable);
         KWHTTPRequest::setTimeLimits({});
+        Bundle::setMainBundle(previousMainBundle);
     }
 
     // The simulator with these arguments, on a loopback address of its own.
@@ -136,6 +138,7 @@ protected:
         return names;
     }
 
+    QString previousMainBundle;
     QTemporaryDir defaultsFolder;
     std::shared_ptr<UserDefaults> defaults;
     std::shared_ptr<MemoryCredentialStore> store = std::make_shared<MemoryCredentialStore>();

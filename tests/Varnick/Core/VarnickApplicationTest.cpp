@@ -1,16 +1,20 @@
 #include "StartupFakes.h"
 
+#include "AppPreference.h"
 #include "MenuUtil.h"
+#include "PreferenceWinController.h"
 #include "ScriptCommandKeys.h"
 #include "VarnickApplication.h"
 #include "VarnickRequest.h"
 
+#include "Bundle.h"
 #include "ScriptedPresenter.h"
 #include "TestEnvironment.h"
 
 #include <QAction>
 #include <QDropEvent>
 #include <QFile>
+#include <QIcon>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -139,10 +143,10 @@ TEST_F(Application, MenuValidationTouchesOnlyTheDelegatesActions)
     EXPECT_FALSE(item("chooseFiles")->isEnabled());
     EXPECT_TRUE(item("about")->isEnabled());
     EXPECT_TRUE(item("_showPrintServerSettingFolder")->isEnabled());
+    EXPECT_TRUE(item("_showPreferencePanel")->isEnabled());
     for (const char *standard : {"terminate", "undo", "cut", "copy", "paste", "delete", "selectAll", "performClose"})
         EXPECT_TRUE(item(standard)->isEnabled()) << standard;
-    // No object handles these actions.
-    EXPECT_FALSE(item("_showPreferencePanel")->isEnabled());
+    // No object handles this action.
     EXPECT_FALSE(item("showHelp")->isEnabled());
 
     item("chooseFiles")->setEnabled(true);   // a stale state: the action is checked again when it fires
@@ -155,6 +159,18 @@ TEST_F(Application, MenuValidationTouchesOnlyTheDelegatesActions)
     item("chooseFiles")->trigger();
     ASSERT_EQ(TestEnvironment::presenter().shown().size(), 1u);
     EXPECT_EQ(TestEnvironment::presenter().shown()[0].kind, ScriptedPresenter::Shown::Kind::OpenPanel);
+}
+
+TEST_F(Application, ThePreferencesCommandShowsThePreferencesWindow)
+{
+    const auto window = std::make_shared<PreferenceWinController>(Bundle::mainBundle(), AppPreference::sharedInstance(),
+                                                                  [] {});
+    const std::shared_ptr<PreferenceWinController> previous = PreferenceWinController::install(window);
+    app.finishLaunching({});
+    item("_showPreferencePanel")->trigger();
+    EXPECT_TRUE(window->window()->isVisible());
+    window->window()->close();
+    PreferenceWinController::install(previous);
 }
 
 TEST_F(Application, FilesDroppedOnTheWindowAreOpened)
