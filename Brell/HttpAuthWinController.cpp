@@ -68,7 +68,7 @@ void HttpAuthWinController::windowDidLoad()
     _okButton = ui_->_okButton;
     _cancelButton = ui_->_cancelButton;
     if (ProcessVariant::isLauncher()) {
-        hideProxySettings();
+        fields_.removeProxySettings();
         const QString ascii = HttpDestinationFields::asciiPrintableCharacterSet();
         fields_.attachFieldLimits(ascii, ascii);
     } else {
@@ -85,18 +85,6 @@ void HttpAuthWinController::windowDidLoad()
     const QByteArray frame = UserDefaults::standard().objectForKey(frameKey).toData();
     if (!frame.isEmpty())
         _window->restoreGeometry(frame);
-}
-
-// The launcher's dialog shows only the name and the address.
-void HttpAuthWinController::hideProxySettings()
-{
-    for (QWidget *control : std::initializer_list<QWidget *>{
-             ui_->mIsUseProxy, ui_->mProxyHost, ui_->mProxyPort, ui_->mIsUseAuthentication, ui_->mUserName,
-             ui_->mPassword, ui_->mProxyCaption1, ui_->mProxyCaption2, ui_->mAuthCaption1, ui_->mAuthCaption2})
-        control->hide();
-    fields_.useProxy = fields_.useAuthentication = nullptr;
-    fields_.proxyHost = fields_.proxyPort = fields_.userName = fields_.password = nullptr;
-    fields_.titleProxyHost = fields_.titleProxyPort = fields_.titleUserName = fields_.titlePassword = nullptr;
 }
 
 QDialog *HttpAuthWinController::selectPrinterWindow()

@@ -85,7 +85,6 @@ private:
     Candidates _candidatesFrom(const PrinterListQuery::Outcome &outcome) const;
     Candidates _launcherCandidatesFrom(const QStringList &names, const QString &host) const;
     DestinationInfoPtr candidate(const QString &host, const QString &printer) const;
-    void hideProxySettings();
     int runPrinterChoice();
     void endRunFromQuery(int outcome);
     void abandonQuery();

@@ -40,6 +40,16 @@ QString HttpDestinationFields::asciiPrintableCharacterSet()
     return set;
 }
 
+void HttpDestinationFields::removeProxySettings()
+{
+    for (QWidget *control : proxyControls() + authenticationControls() + QList<QWidget *>{useProxy})
+        if (control)
+            control->hide();
+    useProxy = useAuthentication = nullptr;
+    proxyHost = proxyPort = userName = password = nullptr;
+    titleProxyHost = titleProxyPort = titleUserName = titlePassword = nullptr;
+}
+
 void HttpDestinationFields::attachFieldLimits(const QString &characterSet,
                                               const std::optional<QString> &nameCharacterSet) const
 {

@@ -47,6 +47,9 @@ struct HttpDestinationFields {
     QLabel *titleUserName = nullptr;
     QLabel *titlePassword = nullptr;
 
+    // The launcher's windows have no proxy settings: their controls and titles are hidden and
+    // left out from then on.
+    void removeProxySettings();
     // Formatters, placeholders and tool tips; the password field hides what is typed. The
     // setting name is limited to the name set when one is given.
     void attachFieldLimits(const QString &characterSet,

@@ -1,7 +1,12 @@
 // The launcher's destination chooser and HTTP destination dialog, worked by a scripted user in a
 // launcher bundle of the test's own: product "JX7" (caption "Jet X7") among the system's
 // products, against the print-server simulator.
+#include "AddDestinationController.h"
+#include "PreferenceWinController.h"
+
+#include "AppleTalkNetwork.h"
 #include "DestinationWindowFixture.h"
+#include "FakeServiceBrowser.h"
 #include "ScopedProcessVariant.h"
 #include "ScriptedHttpPeer.h"
 
@@ -10,7 +15,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QMainWindow>
 #include <QTableView>
 #include <QTableWidget>
 
@@ -311,5 +318,123 @@ TEST_F(LauncherChooser, AddTakesADestinationAlreadyListedAndStoresItUnderTheProd
     EXPECT_EQ(presenter->beeps(), 0);
     EXPECT_TRUE(AppPreference::sharedInstance().destinationInfoListForKey(AppPreference::destinationsHttpKey).empty());
 }
+
+// ---- the add-destination and preferences windows (nothing in the launcher opens them)
+
+class LauncherPreferenceWindows : public LauncherWindows {
+protected:
+    void SetUp() override
+    {
+        LauncherWindows::SetUp();
+        AppPreference &shared = AppPreference::sharedInstance();
+        auto stored = [](const QString &name, const QString &printer, int iotSubType) {
+            DestinationInfoPtr info = destination(name, "192.0.2.7", printer);
+            info->setIotType(13);
+            info->setIotSubType(iotSubType);
+            return info;
+        };
+        ASSERT_TRUE(shared.saveDestinationInfoList({stored("Jet", "-Press", 7)}, AppPreference::destinationListKeyForProduct("JX7")));
+        ASSERT_TRUE(shared.saveDestinationInfoList({stored("Other", "-Press", 1)}, AppPreference::destinationListKeyForProduct("PX100")));
+        ASSERT_TRUE(shared.saveDestinationInfoList({stored("Plain", "-Press", 1)}, AppPreference::destinationsHttpKey));
+        preferences = std::make_unique<PreferenceWinController>(Bundle::mainBundle(), shared, [] {});
+        preferences->window();
+    }
+    void make(const QString &tool)
+    {
+        AddDestinationController::Services services{[] { return std::make_unique<FakeServiceBrowser>(); },
+                                                    AppleTalkCommandWrapper(tool, QStringLiteral("/nonexistent/atlookup"))};
+        controller = std::make_unique<AddDestinationController>(Bundle::mainBundle(), AppPreference::sharedInstance(),
+                                                                *preferences, std::move(services));
+        controller->window();
+    }
+    QPushButton *addButton() { return controller->window()->findChild<QPushButton *>("_addButton"); }
+    QStringList listed()
+    {
+        QStringList rows;
+        for (int row = 0; row < preferences->numberOfRowsInTableView(); ++row)
+            rows << preferences->objectValueForTableColumn("name", row);
+        return rows;
+    }
+    // Types a destination in the HTTP tab and presses Add.
+    void addTyped(const QString &name, const QString &address)
+    {
+        for (QAction *item : controller->window()->findChildren<QAction *>())
+            if (item->objectName() == AddDestinationController::httpTabIdentifier)
+                item->trigger();
+        controller->window()->findChild<QLineEdit *>("mSettingName")->setText(name);
+        controller->window()->findChild<QLineEdit *>("mServerAddress")->setText(address);
+        addButton()->click();
+    }
+    template <typename Condition>
+    static bool eventually(Condition condition)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!condition() && clock.elapsed() < waitMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return condition();
+    }
+
+    std::unique_ptr<PreferenceWinController> preferences;
+    std::unique_ptr<AddDestinationController> controller;
+};
+
+TEST_F(LauncherPreferenceWindows, ThePreferencesListTheSelectedProductsDestinationsWithTheProductCaption)
+{
+    EXPECT_EQ(listed(), QStringList{"Jet (192.0.2.7)\nJet X7"});
+}
+
+TEST_F(LauncherPreferenceWindows, NoAppleTalkSearchNoProxySettingsAndAddAtOnce)
+{
+    const AppleTalkNetwork network(PlistDictionary{
+        {"myZone", "Press Room"},
+        {"printers", PlistArray{AppleTalkNetwork::printer("Press1", "NorvelPress", "Press Room")}}});
+    make(AppleTalkNetwork::toolPath());
+    EXPECT_TRUE(addButton()->isEnabled());
+    EXPECT_FALSE(controller->window()->findChild<QCheckBox *>("mIsUseProxy")->isVisibleTo(controller->window()));
+    EXPECT_FALSE(controller->window()->findChild<QLineEdit *>("mUserName")->isVisibleTo(controller->window()));
+    QTest::qWait(200);
+    EXPECT_EQ(network.runsOf("nbp_lookup"), 0);
+    EXPECT_EQ(controller->numberOfRowsInTableView(), 0);
+}
+
+TEST_F(LauncherPreferenceWindows, AReceivedPrinterTakesItsDevicePairFromTheProductTable)
+{
+    ASSERT_TRUE(startServer({"--printers", "JX7-Press2/QX900-Other"}));
+    make(QStringLiteral("/nonexistent/AppleTalkCommand"));
+    addTyped("Typed", server->host());
+    ASSERT_TRUE(eventually([&] { return preferences->numberOfRowsInTableView() == 2; }));
+    EXPECT_EQ(listed().last(), "Typed (" + server->host() + ")\nJet X7");
+    EXPECT_TRUE(alertTexts().isEmpty());
+}
+
+// A query that gets no printer list, and one without a printer of the system's products.
+struct LauncherAddFailureCase {
+    const char *name;
+    QStringList serverArguments;   // none: nothing listens
+    const char *messageKey;
+};
+
+class LauncherAddFailure : public LauncherPreferenceWindows, public ::testing::WithParamInterface<LauncherAddFailureCase> {};
+
+TEST_P(LauncherAddFailure, BeepsWithItsMessage)
+{
+    const LauncherAddFailureCase &c = GetParam();
+    if (!c.serverArguments.isEmpty())
+        ASSERT_TRUE(startServer(c.serverArguments));
+    make(QStringLiteral("/nonexistent/AppleTalkCommand"));
+    addTyped("Typed", server ? server->host() : QStringLiteral("127.0.0.1:1"));
+    auto *name = controller->window()->findChild<QLineEdit *>("mSettingName");
+    ASSERT_TRUE(eventually([&] { return name->isEnabled() && !alertTexts().isEmpty(); }));
+    EXPECT_EQ(alertTexts(), QStringList{localized(c.messageKey)});
+    EXPECT_EQ(presenter->beeps(), 1);
+    EXPECT_EQ(preferences->numberOfRowsInTableView(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, LauncherAddFailure,
+                         ::testing::Values(LauncherAddFailureCase{"NoPrinterList", {}, "msgNetworkHasBeenDisconnectedDuringTransfer"},
+                                           LauncherAddFailureCase{"NoPrinterOfTheProducts", {"--printers", "QX900-Other"},
+                                                                  "msgHttpCantGetPrinterList"}),
+                         test_support::CaseName());
 
 } // namespace
