@@ -155,9 +155,14 @@ void AddDestinationController::windowDidLoad()
                                     ui_->_titleDestinationName, ui_->_titleServerAddress, ui_->mProxyCaption1,
                                     ui_->mProxyCaption2, ui_->mAuthCaption1, ui_->mAuthCaption2};
     const bool launcher = ProcessVariant::isLauncher();
-    if (launcher)
+    // The launcher's fields are those of its HTTP destination dialog.
+    if (launcher) {
         fields_.removeProxySettings();
-    fields_.attachFieldLimits(HttpDestinationFields::printableCharacterSet());
+        const QString ascii = HttpDestinationFields::asciiPrintableCharacterSet();
+        fields_.attachFieldLimits(ascii, ascii);
+    } else {
+        fields_.attachFieldLimits(HttpDestinationFields::printableCharacterSet());
+    }
     fields_.localizeTitles();
     connect(ui_->mIsUseProxy, &QCheckBox::clicked, this, &AddDestinationController::clickedUseProxy);
     connect(ui_->mIsUseAuthentication, &QCheckBox::clicked, this, &AddDestinationController::clickedUserAuthentication);

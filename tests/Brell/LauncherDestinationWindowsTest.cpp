@@ -420,8 +420,9 @@ class LauncherAddFailure : public LauncherPreferenceWindows, public ::testing::W
 TEST_P(LauncherAddFailure, BeepsWithItsMessage)
 {
     const LauncherAddFailureCase &c = GetParam();
-    if (!c.serverArguments.isEmpty())
+    if (!c.serverArguments.isEmpty()) {
         ASSERT_TRUE(startServer(c.serverArguments));
+    }
     make(QStringLiteral("/nonexistent/AppleTalkCommand"));
     addTyped("Typed", server ? server->host() : QStringLiteral("127.0.0.1:1"));
     auto *name = controller->window()->findChild<QLineEdit *>("mSettingName");
