@@ -111,24 +111,9 @@ TEST_F(LauncherWindows, TheNameFieldTakesAsciiFromSpaceToTildeOnly)
     EXPECT_EQ(typed, "A b~c");
 }
 
-// A printer of the system's products that is of another product ends the query, even when a
-// printer of the selected product follows.
-TEST_F(LauncherWindows, TheFirstPrinterOfAnotherProductEndsTheQuery)
-{
-    ASSERT_TRUE(startServer({"--printers", "PX100-Press/JX7-Press"}));
-    bool enabledAgain = false;
-    const QString message = localized("msgHttpInvalidProduct");
-    presenter->users[dialogName] = confirmsThenWaitsForAlert(message, &enabledAgain);
-    DestinationInfo added;
-    EXPECT_FALSE(add(added));
-    EXPECT_TRUE(enabledAgain);
-    EXPECT_EQ(alertTexts(), QStringList{message});
-    EXPECT_EQ(presenter->beeps(), 1);
-    EXPECT_TRUE(added.nbpZone().isEmpty());
-}
-
-// No reply at all, an HTTP error, a silent server, or no printer of the system's products: a
-// beep, the message, and the fields enabled again.
+// No reply at all, an HTTP error, a silent server, no printer of the system's products, or a
+// printer of another of them first (even when one of the selected product follows): a beep, the
+// message, and the fields enabled again.
 struct LauncherFailureCase {
     const char *name;
     QStringList serverArguments;
@@ -153,6 +138,7 @@ TEST_P(LauncherDialogFailure, BeepsShowsItsMessageAndEnablesTheFieldsAgain)
     EXPECT_TRUE(enabledAgain);
     EXPECT_EQ(alertTexts(), QStringList{message});
     EXPECT_EQ(presenter->beeps(), 1);
+    EXPECT_TRUE(added.nbpZone().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -163,7 +149,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LauncherFailureCase{"SilentServer", {"--fault", "VN_GETPRINTERLIST:silent"},
                                           "msgNetworkHasBeenDisconnectedDuringTransfer"},
                       LauncherFailureCase{"NoPrinterOfTheProducts", {"--printers", "QX900-Other/Proof"},
-                                          "msgHttpCantGetPrinterList"}),
+                                          "msgHttpCantGetPrinterList"},
+                      LauncherFailureCase{"AnotherProductFirst", {"--printers", "PX100-Press/JX7-Press"},
+                                          "msgHttpInvalidProduct"}),
     test_support::CaseName());
 
 // Printer names in the server encoding reach the choice window unchanged; its button is "select".
