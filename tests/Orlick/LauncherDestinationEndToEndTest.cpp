@@ -1,6 +1,11 @@
-// From product to hand-over with the real launcher controller, destination chooser and HTTP
+// From product to printed documents: the real launcher controller, destination chooser and HTTP
 // destination dialog of the shipped launcher, worked through their widgets by a scripted user,
-// against the print-server simulator; Next starts the real embedded product.
+// against the print-server simulator; Next starts the real embedded product, which hands its
+// documents to the product's settings window that this process runs on the product's command
+// channel (the build tree's Varnick.app, of which the embedded product is a copy, with its real
+// pane manager), and Print sends them.
+#include "OptionRunFixture.h"
+
 #include "OrlickAppDelegate.h"
 #include "OrlickController.h"
 
@@ -13,9 +18,16 @@
 #include "PrintServerProcess.h"
 #include "SoapServer.h"
 #include "TestEnvironment.h"
+#include "ScopedProcessVariant.h"
+#include "SingleInstance.h"
 #include "VarnickHttpCmdExtensionMethods.h"
+#include "VarnickRequest.h"
+
+#include "PaneManagerPanes.h"
+#include "PanePlugInMgr.h"
 
 #include "Bundle.h"
+#include "CommandChannelServer.h"
 #include "UserDefaults.h"
 
 #include <QDir>
@@ -30,7 +42,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 
 namespace {
 
@@ -58,65 +69,38 @@ QString contentsOf(const QString &path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-QString consoleUntil(const QString &path, const QString &text)
-{
-    QElapsedTimer waited;
-    waited.start();
-    QString console;
-    while (!console.contains(text) && waited.elapsed() < waitMs) {
-        QTest::qWait(50);
-        console = contentsOf(path);
-    }
-    return console;
-}
-
-// The product the launcher started, found by the console file no other process is given.
-qint64 processWithEnvironmentEntry(const QByteArray &entry)
-{
-    for (const QString &pid : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
-        if (environ.open(QIODevice::ReadOnly) && environ.readAll().split('\0').contains(entry))
-            return pid.toLongLong();
-    }
-    return 0;
-}
-
 // The launcher's process objects as its main registers them, over the shipped bundle, with a
-// scripted user, defaults of the test's own and passwords in memory.
-class LauncherEndToEnd : public ::testing::Test {
-protected:
-    void SetUp() override
+// scripted user, defaults of the test's own and passwords in memory; what was there before comes
+// back at the end of the scope.
+struct LauncherObjects {
+    explicit LauncherObjects(const QString &folder)
+        : previousMainBundle(Bundle::mainBundle().bundlePath())
     {
-        qunsetenv("http_proxy");
-        qunsetenv("HTTP_PROXY");
         Bundle::setMainBundle(TestEnvironment::buildDir() + "/Orlick.app");
-        previousDefaults = UserDefaults::setStandard(std::make_shared<UserDefaults>("com.norvel.orlick.e2e", scratch.filePath("defaults")));
+        previousDefaults = UserDefaults::setStandard(std::make_shared<UserDefaults>("com.norvel.orlick.e2e", folder + "/defaults"));
         previousStore = CredentialStore::install(store);
-        preferences = std::make_shared<AppPreference>(
-            Bundle::mainBundle(), UserDefaults::sharedStandard(), store,
-            AppPreference::Folders{scratch.filePath("prefs"), scratch.filePath("lib"), scratch.filePath("handoff")});
+        preferences = std::make_shared<AppPreference>(Bundle::mainBundle(), UserDefaults::sharedStandard(), store,
+                                                      AppPreference::Folders{folder + "/prefs", folder + "/lib", folder + "/handoff"});
         previousPreferences = AppPreference::install(preferences);
         auto user = std::make_shared<ModalUserPresenter>();
         presenter = user.get();
         previousPresenter = Presenter::install(user);
         previousDialog = HttpAuthWinController::install(dialog);
         previousChooser = ChooserSheetConroller::install(chooser);
-        qputenv("VARNICK_HANDOVER_DIR", QFile::encodeName(handOverDir.path()));
     }
-    void TearDown() override
+    ~LauncherObjects()
     {
-        qunsetenv("VARNICK_HANDOVER_DIR");
-        qunsetenv(VarnickHttpCmdExtensionMethods::serverPortVariable);
         ChooserSheetConroller::install(previousChooser);
         HttpAuthWinController::install(previousDialog);
         Presenter::install(previousPresenter);
         AppPreference::install(previousPreferences);
         CredentialStore::install(previousStore);
         UserDefaults::setStandard(previousDefaults);
+        Bundle::setMainBundle(previousMainBundle);
     }
 
-    QTemporaryDir scratch;
-    QTemporaryDir handOverDir;
+    QString previousMainBundle;
+    ScopedProcessVariant launcherProcess{ProcessVariant::Value::Launcher};
     std::shared_ptr<MemoryCredentialStore> store = std::make_shared<MemoryCredentialStore>();
     std::shared_ptr<AppPreference> preferences;
     std::shared_ptr<HttpAuthWinController> dialog = std::make_shared<HttpAuthWinController>();
@@ -130,41 +114,79 @@ protected:
     std::shared_ptr<ChooserSheetConroller> previousChooser;
 };
 
-TEST_F(LauncherEndToEnd, AddedDestinationIsHandedOverToTheEmbeddedProductWithTheDocuments)
-{
-    PrintServerProcess server({"--printers", "PX200-Press2/PX200-Proof"}, SoapServer::randomLoopback() + ":0");
-    ASSERT_TRUE(server.start(TestEnvironment::buildDir())) << server.errorText().toStdString();
-    qputenv(VarnickHttpCmdExtensionMethods::serverPortVariable, QByteArray::number(server.port()));
-    const QString consolePath = scratch.filePath("product console");
-    const QByteArray consoleEntry = "VARNICK_CONSOLE_FILE=" + QFile::encodeName(consolePath);
-    qputenv("VARNICK_CONSOLE_FILE", QFile::encodeName(consolePath));
-    qputenv("VARNICK_CHANNEL_DIR", QFile::encodeName(scratch.filePath("channel")));
-    qputenv("VARNICK_DEFAULTS_DIR", QFile::encodeName(scratch.filePath("product defaults")));
-    const QStringList documents{scratch.filePath("a.pdf"), scratch.filePath("b c.ps")};
-    for (const QString &path : documents)
-        ASSERT_TRUE(QFile(path).open(QIODevice::WriteOnly));
-
-    // The user adds a destination on the simulator and chooses its second printer.
-    presenter->users["HttpAuthentication"] = [&](QDialog *window) {
-        typeInto(window, "mSettingName", "Proof room");
-        typeInto(window, "mServerAddress", server.host());
-        child<QPushButton>(window, "_okButton")->click();
-    };
-    QStringList printersShown;
-    presenter->users["SelectPrinter"] = [&](QDialog *window) {
-        auto *table = child<QTableWidget>(window, "mPrinterListView");
-        for (int row = 0; row < table->rowCount(); ++row)
-            printersShown << table->item(row, 0)->text();
-        table->selectRow(1);
-        child<QPushButton>(window, "_selectPrinterDialogOkButton")->click();
-    };
-    QString handOver;
-    QStringList popupAfterOk;
+// The product's side: the settings window with the real pane manager, its job queue sending to
+// the simulator (OptionRun), in a process that is the application while it prints.
+class LauncherToProduct : public OptionRun {
+protected:
+    void SetUp() override
     {
+        manager = std::make_unique<PanePlugInMgr>(
+            PanePlugInMgr::Environment{app, [] { return AppPreference::sharedInstance().panesTreeFileNameWithAppName(); },
+                                       [] { return AppPreference::sharedInstance().ppdFileNameWithAppName(); }, [] {},
+                                       [](const QString &) { return std::optional<PlistDictionary>(); },
+                                       [this] { return server ? server->host() : QString(); }});
+        panes = std::make_unique<PaneManagerPanes>(*manager);
+        OptionRun::SetUp();
+        ASSERT_TRUE(manager->loadPlugIns());
+    }
+    void TearDown() override
+    {
+        OptionRun::TearDown();
+        panes.reset();
+        manager.reset();
+        qunsetenv("VARNICK_CHANNEL_DIR");
+    }
+    SettingsPanes &windowPanes() override { return *panes; }
+
+    QTemporaryDir scratch;
+    Bundle app{TestEnvironment::buildDir() + QStringLiteral("/Varnick.app")};
+    std::unique_ptr<PanePlugInMgr> manager;
+    std::unique_ptr<PaneManagerPanes> panes;
+};
+
+TEST_F(LauncherToProduct, AddedDestinationIsHandedOverWithTheDocumentsWhichPrintOnItsPrinter)
+{
+    server = std::make_unique<PrintServerProcess>(QStringList{"--printers", "PX200-Press2/PX200-Proof"},
+                                                  SoapServer::randomLoopback() + ":0");
+    ASSERT_TRUE(server->start(TestEnvironment::buildDir())) << server->errorText().toStdString();
+    qputenv(VarnickHttpCmdExtensionMethods::serverPortVariable, QByteArray::number(server->port()));
+    const QStringList paths{document("a.pdf"), document("b c.ps")};
+
+    // This process is the product's running instance: later starts hand it their documents.
+    qputenv("VARNICK_CHANNEL_DIR", QFile::encodeName(scratch.filePath("channel")));
+    SingleInstance instance;
+    instance.setChannelName(Bundle(TestEnvironment::buildDir() + "/Orlick.app/Contents/Resources/VQ Tamsel for X200.app")
+                                .bundleIdentifier());
+    ASSERT_EQ(instance.forward(VarnickRequest::openFiles({}).toMessage()).kind, CommandChannelClient::Outcome::Kind::NoListener);
+    QStringList forwarded;
+    CommandChannelServer channel(
+        [](const PlistDictionary &message) {
+            return VarnickRequest::fromMessage(message) ? Result<void>() : Result<void>::failure("not a request");
+        },
+        [&forwarded](const PlistDictionary &message) { forwarded = VarnickRequest::fromMessage(message).value().paths(); });
+    ASSERT_TRUE(instance.listen(channel).ok());
+
+    QString handOverText;
+    QStringList printersShown;
+    {
+        LauncherObjects launcher(scratch.path());
+        // The user adds a destination on the simulator and chooses its second printer.
+        launcher.presenter->users["HttpAuthentication"] = [&](QDialog *dialog) {
+            typeInto(dialog, "mSettingName", "Proof room");
+            typeInto(dialog, "mServerAddress", server->host());
+            child<QPushButton>(dialog, "_okButton")->click();
+        };
+        launcher.presenter->users["SelectPrinter"] = [&](QDialog *choice) {
+            auto *table = child<QTableWidget>(choice, "mPrinterListView");
+            for (int row = 0; row < table->rowCount(); ++row)
+                printersShown << table->item(row, 0)->text();
+            table->selectRow(1);
+            child<QPushButton>(choice, "_selectPrinterDialogOkButton")->click();
+        };
         OrlickAppDelegate appDelegate;
         PrintOrderWinController printOrder;
-        OrlickController controller(appDelegate, Bundle::mainBundle(), UserDefaults::standard(), *preferences, printOrder,
-                                    *chooser);
+        OrlickController controller(appDelegate, Bundle::mainBundle(), UserDefaults::standard(), *launcher.preferences,
+                                    printOrder, *launcher.chooser);
         controller.applicationWillFinishLaunching();
         controller.awakeFromNib();
         const Ui::OrlickWindow &ui = appDelegate.outlets();
@@ -177,39 +199,43 @@ TEST_F(LauncherEndToEnd, AddedDestinationIsHandedOverToTheEmbeddedProductWithThe
         EXPECT_FALSE(ui._nextButton->isEnabled());
 
         ui._settingTheDestinationButton->click();
-        QDialog *sheet = chooser->window();
+        QDialog *sheet = launcher.chooser->window();
         ASSERT_TRUE(sheet->isVisible());
         child<QPushButton>(sheet, "_addHttpSettingButton")->click();
         child<QTableView>(sheet, "_dstListView")->selectRow(0);
         child<QPushButton>(sheet, "_okButton")->click();
         EXPECT_TRUE(ui._nextButton->isEnabled());
-        for (int i = 0; i < ui._selectingAprinterButton->count(); ++i)
-            popupAfterOk << ui._selectingAprinterButton->itemText(i);
+        EXPECT_EQ(ui._selectingAprinterButton->count(), 1);
         EXPECT_EQ(ui._selectingAprinterButton->currentText(), "Proof room");
 
-        for (const QString &path : documents)
+        for (const QString &path : paths)
             controller._addFilePathToList(path);
         ui._nextButton->click();
-        const QStringList files = QDir(handOverDir.path()).entryList(QDir::Files);
+        const QStringList files = QDir(handOver.path()).entryList(QDir::Files);
         ASSERT_EQ(files.size(), 1);
-        handOver = contentsOf(handOverDir.filePath(files.first()));
+        handOverText = contentsOf(handOver.filePath(files.first()));
     }
-    qunsetenv("VARNICK_CONSOLE_FILE");
-    qunsetenv("VARNICK_CHANNEL_DIR");
-    qunsetenv("VARNICK_DEFAULTS_DIR");
-
     EXPECT_EQ(printersShown, (QStringList{"-Press2", "-Proof"}));
-    EXPECT_EQ(popupAfterOk, QStringList{"Proof room"});
-    EXPECT_EQ(handOver, server.host() + "\thttp\t-Proof\t0\t0\tProof room");
-    const QString console = consoleUntil(consolePath, "### destination ");
-    const qint64 product = processWithEnvironmentEntry(consoleEntry);
-    if (product > 0)
-        ::kill(pid_t(product), SIGTERM);
-    EXPECT_GT(product, 0);
-    EXPECT_TRUE(console.contains("### run of 2 documents\n### document " + documents[0] + "\n### document " + documents[1]
-                                 + "\n"))
-        << console.toStdString();
-    EXPECT_TRUE(console.contains("### destination " + server.host() + " http -Proof\n")) << console.toStdString();
+    EXPECT_EQ(handOverText, server->host() + "\thttp\t-Proof\t0\t0\tProof room");
+
+    // The started product hands the hand-over file and the documents to this instance.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !forwarded.isEmpty(); }, waitMs));
+    ASSERT_EQ(forwarded.size(), 3);
+    EXPECT_EQ(forwarded.mid(1), paths);
+
+    const ScopedProcessVariant applicationProcess(ProcessVariant::Value::Application);
+    start(forwarded);
+    ASSERT_TRUE(waitForDialog());
+    EXPECT_EQ(control<QLabel>("_fileName")->text(), "a.pdf");
+    pressPrint();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control<QLabel>("_fileName")->text() == "b c.ps"; }, runTimeoutMs));
+    pressPrint();
+    ASSERT_TRUE(waitForRunEnd());
+    ASSERT_TRUE(waitForJobs(2));
+    for (int job = 0; job < 2; ++job)
+        EXPECT_EQ(jobFile(job, "printer"), "-Proof");
+    EXPECT_EQ(jobFile(0, "document"), bytesOf(paths[0]));
+    EXPECT_EQ(jobFile(1, "document"), bytesOf(paths[1]));
 }
 
 } // namespace
