@@ -5,7 +5,9 @@
 #include "MemoryCredentialStore.h"
 #include "PreferenceWinController.h"
 #include "PrinterListQuery.h"
+#include "ProcessVariant.h"
 #include "RLLocalizedString.h"
+#include "TamselExtensionMethods.h"
 #include "ui_AddDestination.h"
 
 #include "Bundle.h"
@@ -152,23 +154,34 @@ void AddDestinationController::windowDidLoad()
                                     ui_->mProxyPort, ui_->mIsUseAuthentication, ui_->mUserName, ui_->mPassword,
                                     ui_->_titleDestinationName, ui_->_titleServerAddress, ui_->mProxyCaption1,
                                     ui_->mProxyCaption2, ui_->mAuthCaption1, ui_->mAuthCaption2};
-    fields_.attachFieldLimits(HttpDestinationFields::printableCharacterSet());
+    const bool launcher = ProcessVariant::isLauncher();
+    // The launcher's fields are those of its HTTP destination dialog.
+    if (launcher) {
+        fields_.removeProxySettings();
+        const QString ascii = HttpDestinationFields::asciiPrintableCharacterSet();
+        fields_.attachFieldLimits(ascii, ascii);
+    } else {
+        fields_.attachFieldLimits(HttpDestinationFields::printableCharacterSet());
+    }
     fields_.localizeTitles();
     connect(ui_->mIsUseProxy, &QCheckBox::clicked, this, &AddDestinationController::clickedUseProxy);
     connect(ui_->mIsUseAuthentication, &QCheckBox::clicked, this, &AddDestinationController::clickedUserAuthentication);
-    fields_.useProxy->setChecked(false);
+    if (fields_.useProxy)
+        fields_.useProxy->setChecked(false);
     clickedUseProxy();
 
     _printerTable->setColumnCount(1);
     _printerTable->setHorizontalHeaderLabels({RLLocalizedString(QStringLiteral("printer"))});
     setUpToolbar();
     setUpBrowserTable();
-    _addButton->setEnabled(false);
+    // Add waits for the AppleTalk lookups; the launcher runs none.
+    _addButton->setEnabled(launcher);
 
     search_ = std::make_shared<Search>(services_.appleTalk);
     search_->receiver = this;
     startBonjour();
-    startAppleTalk();
+    if (!launcher)
+        startAppleTalk();
     _selectTab(browserTabIdentifier);
 }
 
@@ -448,6 +461,12 @@ void AddDestinationController::printerListReplied(PrinterListQuery *query, bool 
 // A request that raised says what it raised; one that got no answer says so.
 void AddDestinationController::showConnectionFailure(const PrinterListQuery::Outcome &outcome)
 {
+    if (ProcessVariant::isLauncher()) {
+        Console::line(QStringLiteral("###did fail with error: no printer list"));
+        Presenter::instance().beep();
+        WarningAlert(RLLocalizedString(QStringLiteral("msgNetworkHasBeenDisconnectedDuringTransfer")));
+        return;
+    }
     QString description = RLLocalizedString(QStringLiteral("msgHttpServerDidNotAnswer"));
     if (outcome.failure) {
         try {
@@ -470,6 +489,9 @@ void AddDestinationController::showCandidates(const QStringList &names, const De
         auto candidate = std::make_shared<DestinationInfo>(typed);
         candidate->setNbpType(httpType);
         candidate->setNbpObject(name);
+        // The launcher's printer is of the product its name's code names.
+        if (ProcessVariant::isLauncher())
+            TamselExtensionMethods::setupIotType(*candidate, bundle_);
         candidates.push_back(std::move(candidate));
     }
     if (candidates.empty()) {

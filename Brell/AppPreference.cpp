@@ -4,8 +4,11 @@
 #include "CredentialStore.h"
 #include "DictionaryUtil.h"
 #include "FavoriteFile.h"
+#include "ProcessVariant.h"
 #include "ProfileFile.h"
 #include "SystemUtil.h"
+#include "ProductTable.h"
+#include "TamselExtensionMethods.h"
 
 #include "AtomicFile.h"
 #include "Bundle.h"
@@ -33,6 +36,7 @@ const QString AppPreference::destinationsPapKey = QStringLiteral("destinations_p
 const QString AppPreference::appletPathKey = QStringLiteral("Applet path");
 const QString AppPreference::appletScriptKey = QStringLiteral("Applet script");
 const QString AppPreference::localLibraryFolderKey = QStringLiteral("LocalLibraryFolder");
+const QString AppPreference::destinationsHttpIndexKey = QStringLiteral("destinations_http_index");
 
 namespace {
 
@@ -133,6 +137,20 @@ std::shared_ptr<AppPreference> AppPreference::makeStandard()
 {
     return std::make_shared<AppPreference>(Bundle::mainBundle(), UserDefaults::sharedStandard(),
                                            CredentialStore::shared(), Folders::standard(UserDefaults::standard()));
+}
+
+StringEncoding AppPreference::stringEncodingForServer()
+{
+    return ProcessVariant::isLauncher() ? StringEncoding::WindowsShiftJIS : StringEncoding::UTF8;
+}
+
+int AppPreference::destinationIotType() const
+{
+    constexpr int applicationIotType = 13;
+    constexpr int launcherIotTypeWithoutDestination = 1;
+    if (!ProcessVariant::isLauncher())
+        return applicationIotType;
+    return _destinationInfo ? _destinationInfo->iotType() : launcherIotTypeWithoutDestination;
 }
 
 QString AppPreference::localized(const QString &key) const
@@ -320,12 +338,26 @@ PlistDictionary AppPreference::informationsWithAppName(const QString &appName) c
         ? bundle_.objectForInfoDictionaryKey(QStringLiteral("CFBundleName")).toString()
         : appName;
     const std::optional<PlistDictionary> all = miscellaneous();
-    const PlistValue entry = all && !name.isEmpty() ? all->value(name) : PlistValue();
+    const PlistValue entry = !all || name.isEmpty() ? PlistValue()
+        : appName.isNull()                         ? applicationEntry(*all)
+                                                   : all->value(name);
     if (!entry.isDictionary()) {
         Console::line(QStringLiteral("##### fail to retrieve infomations dictionary"));
         return {};
     }
     return entry.toDictionary();
+}
+
+// The entry of the application itself; the launcher's is the one under the application's
+// version when its entry holds one.
+PlistValue AppPreference::applicationEntry(const PlistDictionary &all) const
+{
+    const PlistValue entry = all.value(bundle_.objectForInfoDictionaryKey(QStringLiteral("CFBundleName")).toString());
+    if (!ProcessVariant::isLauncher() || !entry.isDictionary())
+        return entry;
+    const QString version = bundle_.objectForInfoDictionaryKey(QStringLiteral("CFBundleShortVersionString")).toString();
+    const PlistValue ofVersion = version.isEmpty() ? PlistValue() : entry.toDictionary().value(version);
+    return ofVersion.isNull() ? entry : ofVersion;
 }
 
 QString AppPreference::informationWithAppName(const QString &appName, const QString &key) const
@@ -356,23 +388,37 @@ QStringList AppPreference::supportedIotTypesWithAppName(const QString &appName) 
 
 QString AppPreference::ppdFileNameWithAppName(const QString &appName) const
 {
+    if (ProcessVariant::isLauncher() && _destinationInfo)
+        return productFileName(ProductTable::ppdFileNameKey);
     return informationWithAppName(appName, QStringLiteral("ppdFileName"));
 }
 
 QString AppPreference::panesTreeFileNameWithAppName(const QString &appName) const
 {
+    if (ProcessVariant::isLauncher() && _destinationInfo)
+        return productFileName(ProductTable::panesTreeFileNameKey);
     return informationWithAppName(appName, QStringLiteral("panesTreeFileName"));
 }
 
 QString AppPreference::convertTableFileNameWithAppName(const QString &appName) const
 {
+    if (ProcessVariant::isLauncher() && _destinationInfo)
+        return productFileName(ProductTable::convertTableFileNameKey);
     return informationWithAppName(appName, QStringLiteral("convertTableFileName"));
+}
+
+// The launcher's file names of the current destination's product.
+QString AppPreference::productFileName(const QString &key) const
+{
+    return TamselExtensionMethods::_iotInfomationForKey(*_destinationInfo, key, bundle_);
 }
 
 QString AppPreference::optionWindowTitleWithAppName(const QString &appName) const
 {
     const QString suffix = informationWithAppName(appName, QStringLiteral("optionWindowTitleSuffix"));
-    return suffix.isNull() ? QString() : QStringLiteral("VQ Tamsel for ") + suffix;
+    if (suffix.isNull())
+        return QString();
+    return (ProcessVariant::isLauncher() ? QStringLiteral("Tamsel - ") : QStringLiteral("VQ Tamsel for ")) + suffix;
 }
 
 // ---- profiles
@@ -504,6 +550,8 @@ void AppPreference::buildProfilePopup(QComboBox *popup, const QString &selectTit
 
 bool AppPreference::buildDestinationInfoListPupup(QComboBox *popup, const DestinationInfoPtr &infoInScript)
 {
+    if (ProcessVariant::isLauncher())
+        return buildLauncherDestinationPopup(popup, infoInScript);
     popup->clear();
     if (!infoInScript)
         return false;
@@ -511,6 +559,38 @@ bool AppPreference::buildDestinationInfoListPupup(QComboBox *popup, const Destin
     setDestinationInfo(infoInScript);
     popup->setCurrentIndex(0);
     return false;
+}
+
+bool AppPreference::buildLauncherDestinationPopup(QComboBox *popup, const DestinationInfoPtr &infoInScript)
+{
+    const QString previousTitle = popup->currentText();
+    popup->clear();
+    for (const DestinationInfoPtr &info : destinationInfoListForKey(destinationListKeyForProduct(selectedProductCode())))
+        popup->addItem(info->popupName(), QVariant::fromValue(info));
+    const int previous = popup->findText(previousTitle, Qt::MatchExactly);
+    popup->setCurrentIndex(previous >= 0 ? previous : 0);
+    if (!infoInScript)
+        return previous >= 0;
+    if (popup->findText(infoInScript->popupName(), Qt::MatchExactly) >= 0)
+        return true;
+    popup->addItem(infoInScript->popupName(), QVariant::fromValue(infoInScript));
+    popup->setCurrentIndex(popup->count() - 1);
+    return false;
+}
+
+QString AppPreference::selectedProductCode() const
+{
+    return productCodeSource_ ? productCodeSource_() : QString();
+}
+
+QString AppPreference::destinationListKeyForProduct(const QString &productCode)
+{
+    return destinationsHttpKey + productCode;
+}
+
+QString AppPreference::destinationIndexKeyForProduct(const QString &productCode)
+{
+    return destinationsHttpIndexKey + productCode;
 }
 
 // ---- destination lists
@@ -535,6 +615,9 @@ Result<void> AppPreference::saveDestinationInfoList(const DestinationInfoList &l
 
 Result<void> AppPreference::forgetPasswordsOfDestinations(const DestinationInfoList &gone, const DestinationInfoList &kept)
 {
+    // The launcher's destinations have no passwords.
+    if (ProcessVariant::isLauncher())
+        return {};
     const auto isKept = [&kept](const DestinationInfo &info) {
         return std::any_of(kept.begin(), kept.end(), [&info](const DestinationInfoPtr &other) {
             return other && other->nbpZone() == info.nbpZone() && other->httpDestinationName() == info.httpDestinationName();

@@ -12,6 +12,7 @@
 
 #include <QSet>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -28,7 +29,12 @@ using DestinationInfoList = std::vector<DestinationInfoPtr>;
 // resource "miscellaneous"), the folders of favorites, profiles and spot-colour data, the
 // destination lists in the user defaults, profile files (".cps"), the profile, favorite and
 // destination popups of the settings window, and the hand-off of a finished applet script to
-// the applet maker. Main thread only.
+// the applet maker. Main thread only, but for `stringEncodingForServer`.
+//
+// The launcher's preferences (ProcessVariant) differ: the server encoding is code page 932, the
+// per-product facts come from the current destination's product entry (ProductTable) and the
+// entry of the application's version, and the destination popup lists the selected product's
+// destinations.
 class AppPreference {
 public:
     // Where the folders of the system lie on this platform.
@@ -68,12 +74,15 @@ public:
     // store, as start-up makes them.
     static std::shared_ptr<AppPreference> makeStandard();
 
-    // Job tickets, HTTP commands and replies, and the first try for profile files.
-    StringEncoding stringEncodingForServer() const { return StringEncoding::UTF8; }
+    // Job tickets, HTTP commands and replies, favorite files of the launcher, and the first try
+    // for profile files: UTF-8 in the application, the DOS Japanese code page (932) in the
+    // launcher. Any thread.
+    static StringEncoding stringEncodingForServer();
     // Whether the first of the bundle's preferred localizations is Japanese; computed once.
     bool isJapanesePreferred();
-    // The device type written into and expected from favorite files.
-    int destinationIotType() const { return 13; }
+    // The device type written into and expected from favorite files: 13 in the application, the
+    // current destination's in the launcher (1 without one).
+    int destinationIotType() const;
     // The script of the language the application runs in (its bundle's preferred localization,
     // FavoriteFile::ApplicationTextEncoding): it chooses the encoding of the favorite files
     // written; Roman (0) for languages of the Latin script and when no localization is found.
@@ -92,13 +101,17 @@ public:
     DestinationInfoPtr getDestinationInfo() const { return _destinationInfo; }
 
     // Per-product information of the application (a null name: this application's bundle name,
-    // CFBundleName); a null answer when the application's entry or the value is missing.
+    // CFBundleName, whose entry in the launcher is the one under the application's version when
+    // it has one); a null answer when the application's entry or the value is missing. In the
+    // launcher the PPD, panes-tree and convert-table names come from the current destination's
+    // product entry while there is a current destination.
     QString nbpTypeWithAppName(const QString &appName = QString()) const;
     QStringList supportedIotTypesWithAppName(const QString &appName = QString()) const;
     QString ppdFileNameWithAppName(const QString &appName = QString()) const;
     QString panesTreeFileNameWithAppName(const QString &appName = QString()) const;
     QString convertTableFileNameWithAppName(const QString &appName = QString()) const;
-    // "VQ Tamsel for " followed by the product's optionWindowTitleSuffix.
+    // "VQ Tamsel for " (the launcher: "Tamsel - ") followed by the product's
+    // optionWindowTitleSuffix.
     QString optionWindowTitleWithAppName(const QString &appName = QString()) const;
 
     // Writes the favorite NAME.pfj (options in job-ticket keyword form, the values of the
@@ -127,9 +140,25 @@ public:
     // DestinationInfoPtr of the destination popup).
     void buildFavoritePopup(QComboBox *popup) const;
     void buildProfilePopup(QComboBox *popup, const QString &selectTitle) const;
-    // Holds exactly the given destination (made current) or nothing; answers whether building
-    // failed, so the caller applies the selection on false.
+    // The application's popup holds exactly the given destination (made current) or nothing,
+    // and the answer is false, so the caller applies the selection. The launcher's lists the
+    // selected product's destinations and reselects the title selected before (the first item
+    // when it is gone): without a given destination it answers whether that title was found; a
+    // given one already listed answers true; one not listed is appended and selected (not made
+    // current) and answers false.
     bool buildDestinationInfoListPupup(QComboBox *popup, const DestinationInfoPtr &infoInScript);
+
+    // The launcher's selected product: its window registers where its code comes from. Empty
+    // when nothing is registered or no product is chosen.
+    using ProductCodeSource = std::function<QString()>;
+    void setSelectedProductCodeSource(ProductCodeSource source) { productCodeSource_ = std::move(source); }
+    QString selectedProductCode() const;
+    // The launcher's per-product defaults keys: the product's destination list
+    // ("destinations_http" followed by the code) and its chosen row ("destinations_http_index"
+    // followed by the code).
+    static const QString destinationsHttpIndexKey; // "destinations_http_index"
+    static QString destinationListKeyForProduct(const QString &productCode);
+    static QString destinationIndexKeyForProduct(const QString &productCode);
 
     // Stores the list's dictionaries (passwords into the credential store) under the key and
     // writes the defaults to disk; a failure of either is reported.
@@ -153,6 +182,9 @@ private:
     QStringList _pathArrayForOneProfileFolder(const QString &folder) const;
     QStringList _pathArrayForOneFavoriteFolder(const QString &folder) const;
     QString localized(const QString &key) const;
+    PlistValue applicationEntry(const PlistDictionary &all) const;
+    QString productFileName(const QString &key) const;
+    bool buildLauncherDestinationPopup(QComboBox *popup, const DestinationInfoPtr &infoInScript);
     QString preferredLocalization();
     QString appletHandOffFolder() const;
     bool writeHandOffFile(const QString &path, const QString &text) const;
@@ -178,4 +210,5 @@ private:
     mutable std::mutex miscellaneousMutex_;
     mutable std::optional<ReadFile> miscellaneous_;
     std::optional<PlistDictionary> miscellaneous() const;
+    ProductCodeSource productCodeSource_;
 };

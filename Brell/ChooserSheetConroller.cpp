@@ -7,16 +7,21 @@
 #include "DestinationListModel.h"
 #include "HttpAuthWinController.h"
 #include "PartialStringExtensionMethods.h"
+#include "ProcessVariant.h"
+#include "ProductTable.h"
 #include "RLLocalizedString.h"
 
 #include "Presenter.h"
 #include "ProcessObjectSlot.h"
+#include "UserDefaults.h"
 
 #include <QAction>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QTableWidget>
 
@@ -95,6 +100,8 @@ void ChooserSheetConroller::windowDidLoad()
         ui_->_protocolSelector->setItemData(item, item == 0 ? appleTalkProtocolTag : httpProtocolTag);
     ui_->_zoneListView->horizontalHeaderItem(0)->setData(columnIdentifierRole, QStringLiteral("zone"));
     ui_->_objectListView->horizontalHeaderItem(0)->setData(columnIdentifierRole, QStringLiteral("object"));
+    if (ProcessVariant::isLauncher())
+        addLauncherCaptions();
     localizeTitles();
 
     deleteAction_ = new QAction(RLLocalizedString(QStringLiteral("Delete")), _window);
@@ -137,6 +144,23 @@ void ChooserSheetConroller::localizeTitles()
     model_->setHeaderTitle(RLLocalizedString(QStringLiteral("Destination")));
 }
 
+// The product and logical-printer captions, after the address caption.
+void ChooserSheetConroller::addLauncherCaptions()
+{
+    const auto addCaption = [this](const QString &titleKey, const QString &name) {
+        auto *title = new QLabel(_window);
+        setTitleString(title, RLLocalizedString(titleKey));
+        auto *caption = new QLabel(_window);
+        caption->setObjectName(name);
+        const int beforeSpacer = ui_->httpCaptions->count() - 1;
+        ui_->httpCaptions->insertWidget(beforeSpacer, title);
+        ui_->httpCaptions->insertWidget(beforeSpacer + 1, caption);
+        return caption;
+    };
+    productCaption_ = addCaption(QStringLiteral("PrinterProduct"), QStringLiteral("_productCaption"));
+    logicalPrinterCaption_ = addCaption(QStringLiteral("LogicalPrinter"), QStringLiteral("_logicalPrinterCaption"));
+}
+
 void ChooserSheetConroller::setHeaderTitle(QAbstractItemView *view, const QString &identifier, const QString &title)
 {
     auto *table = qobject_cast<QTableWidget *>(view);
@@ -167,11 +191,52 @@ void ChooserSheetConroller::_sheetWillStart(DidEndSelector didEndSelector)
     storedList_ = _destinationsByHttp;
     _searchStr.clear();
     reloadList();
+    if (ProcessVariant::isLauncher())
+        selectStoredRow();
 }
 
 QString ChooserSheetConroller::listKey()
 {
-    return AppPreference::destinationsHttpKey;
+    if (!ProcessVariant::isLauncher())
+        return AppPreference::destinationsHttpKey;
+    return AppPreference::destinationListKeyForProduct(AppPreference::sharedInstance().selectedProductCode());
+}
+
+int ChooserSheetConroller::getSelectedDstListIndex() const
+{
+    const QString code = AppPreference::sharedInstance().selectedProductCode();
+    return int(UserDefaults::standard().integerForKey(AppPreference::destinationIndexKeyForProduct(code)));
+}
+
+QString ChooserSheetConroller::_selectedNum2productname(const QString &productCode)
+{
+    const std::optional<ProductTable> table = ProductTable::read(RLPrincipalBundle());
+    const PlistDictionary *entry = table ? table->entryWithMatchPrefix(productCode) : nullptr;
+    return entry ? entry->value(ProductTable::iotNameKey).toString() : QString();
+}
+
+void ChooserSheetConroller::selectStoredRow()
+{
+    ui_->_dstListView->clearSelection();
+    const int stored = getSelectedDstListIndex();
+    if (stored >= 0 && stored < int(_destinationsByHttp.size()))
+        selectRow(stored);
+    _updateButtonsEnableState();
+}
+
+// The launcher's OK: the selected row is the product's chosen destination from now on.
+void ChooserSheetConroller::storeSelectedRow()
+{
+    const std::vector<int> rows = selectedRows();
+    const int row = rows.empty() ? -1 : rows.front();
+    UserDefaults &defaults = UserDefaults::standard();
+    defaults.setObject(AppPreference::destinationIndexKeyForProduct(AppPreference::sharedInstance().selectedProductCode()),
+                       PlistValue(row));
+    const Result<void> saved = defaults.synchronize();
+    if (!saved)
+        WarningAlert(saved.error());
+    if (nextButtonControl_)
+        nextButtonControl_(row >= 0);
 }
 
 void ChooserSheetConroller::_sheetDidEnd(int returnCode)
@@ -180,6 +245,8 @@ void ChooserSheetConroller::_sheetDidEnd(int returnCode)
     if (returnCode != okCode)
         return;
     storeOnOk();
+    if (ProcessVariant::isLauncher())
+        storeSelectedRow();
     if (_selector)
         _selector();
 }
@@ -214,7 +281,7 @@ void ChooserSheetConroller::addHttpNode()
     added->setNbpType(QStringLiteral("http"));
     if (!HttpAuthWinController::sharedInstance().showHttpAuthWin(*added, _destinationsByHttp, true))
         return;
-    if (_isFoundSameNode(*added)) {
+    if (!ProcessVariant::isLauncher() && _isFoundSameNode(*added)) {
         Presenter::instance().beep();
         return;
     }
@@ -339,7 +406,16 @@ void ChooserSheetConroller::_updateButtonsEnableState()
     const std::vector<int> rows = selectedRows();
     ui_->_deleteButton->setEnabled(!rows.empty());
     ui_->_editHttpSettingButton->setEnabled(!rows.empty());
-    ui_->_httpAddressCaption->setText(rows.size() == 1 ? _destinationsByHttp[size_t(rows.front())]->nbpZone() : QString());
+    showCaptions(rows.size() == 1 ? _destinationsByHttp[size_t(rows.front())].get() : nullptr);
+}
+
+void ChooserSheetConroller::showCaptions(const DestinationInfo *selected)
+{
+    ui_->_httpAddressCaption->setText(selected ? selected->nbpZone() : QString());
+    if (!ProcessVariant::isLauncher())
+        return;
+    productCaption_->setText(selected ? _selectedNum2productname(selected->nbpProduct()) : QString());
+    logicalPrinterCaption_->setText(selected ? selected->nbpObject() : QString());
 }
 
 void ChooserSheetConroller::tableViewAcceptDrop(int from, int row)

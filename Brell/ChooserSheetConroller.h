@@ -14,6 +14,7 @@ class QAbstractItemView;
 class QAction;
 class QDialog;
 class QKeyEvent;
+class QLabel;
 class QWidget;
 namespace Ui {
 class Chooser;
@@ -31,10 +32,19 @@ class Chooser;
 // The interface file "Chooser" also holds a view for AppleTalk zones and printers, which is never
 // shown: the sheet removes the AppleTalk item from its protocol menu when it starts. Main thread.
 // Made by start-up (ProcessObjects), never by a static.
+//
+// The launcher's sheet (ProcessVariant) keeps the selected product's list
+// ("destinations_http" followed by the product code) and the chosen row of it
+// ("destinations_http_index" followed by the code): the stored row is selected when the sheet
+// starts, OK stores the selected row (-1 for none) and tells the launcher window whether Next
+// may go, and the captions show the server address, the product and the logical printer of the
+// selected destination. Add takes a destination that is already listed.
 class ChooserSheetConroller : public QObject {
     Q_OBJECT
 public:
     using DidEndSelector = std::function<void()>;
+    // The launcher window's `nextButtonControl:`.
+    using NextButtonControl = std::function<void(bool)>;
     // Seconds on a clock that only moves forward; tests set their own.
     using Clock = std::function<double()>;
 
@@ -83,6 +93,12 @@ public:
     // shown, else none.
     const DestinationInfoList &_destinations() const;
     void setClock(Clock clock) { clock_ = std::move(clock); }
+    void setNextButtonControl(NextButtonControl control) { nextButtonControl_ = std::move(control); }
+    // The launcher's stored row of the selected product's list (-1 when none is stored).
+    int getSelectedDstListIndex() const;
+    // The product caption of a product code: the product table's `iotName` for the entry with
+    // that code; null for a code of no product.
+    static QString _selectedNum2productname(const QString &productCode);
 
     // The sheet, loaded when first asked for (again after its opener destroyed it).
     QDialog *window();
@@ -98,6 +114,10 @@ private:
     void _sheetDidEnd(int returnCode);
     // The defaults key of the list the sheet keeps.
     static QString listKey();
+    void addLauncherCaptions();
+    void showCaptions(const DestinationInfo *selected);
+    void selectStoredRow();
+    void storeSelectedRow();
     bool _isFoundSameNode(const DestinationInfo &destination) const;
     void _updateButtonsEnableState();
     void _clickedListView();
@@ -127,4 +147,8 @@ private:
     QTimer searchTimer_;
     Clock clock_;
     DidEndSelector _selector;
+    NextButtonControl nextButtonControl_;
+    // The launcher's captions of the selected destination.
+    QLabel *productCaption_ = nullptr;
+    QLabel *logicalPrinterCaption_ = nullptr;
 };

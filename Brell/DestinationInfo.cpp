@@ -1,6 +1,7 @@
 #include "DestinationInfo.h"
 
 #include "CredentialStore.h"
+#include "ProcessVariant.h"
 #include "StringUtil.h"
 
 #include <QStringList>
@@ -18,6 +19,7 @@ const QString DestinationInfo::isUseAuthenticationKey = QStringLiteral("isUseAut
 const QString DestinationInfo::userNameKey = QStringLiteral("userName");
 const QString DestinationInfo::passwordKey = QStringLiteral("password");
 const QString DestinationInfo::hostNameKey = QStringLiteral("hostName");
+const QString DestinationInfo::nbpProductKey = QStringLiteral("nbpProduct");
 
 namespace {
 
@@ -56,6 +58,9 @@ DestinationInfoPtr DestinationInfo::destinationInfoWithString(const QString &lin
         info->setIotSubType(PlistValue(*subType).intValue());
     if (const auto name = field(5))
         info->setHttpDestinationName(*name);
+    if (ProcessVariant::isLauncher())
+        if (const auto product = field(nbpProductField))
+            info->setNbpProduct(*product);
     return info;
 }
 
@@ -109,10 +114,23 @@ Result<void> DestinationInfo::storePassword(CredentialStore &store) const
     return {};
 }
 
+QString DestinationInfo::popupName() const
+{
+    if (isHttpType())
+        return httpDestinationName();
+    return nbpZone() + u':' + nbpObject();
+}
+
+bool DestinationInfo::isHttpType() const
+{
+    return !ProcessVariant::isLauncher() || nbpType() == QLatin1String("http");
+}
+
 bool DestinationInfo::isEqualTonNbpTuple(const DestinationInfo *other) const
 {
-    return other && other->nbpObject() == nbpObject() && other->nbpType() == nbpType()
-        && other->nbpZone() == nbpZone();
+    if (!other || (ProcessVariant::isLauncher() && other->nbpProduct() != nbpProduct()))
+        return false;
+    return other->nbpObject() == nbpObject() && other->nbpType() == nbpType() && other->nbpZone() == nbpZone();
 }
 
 int DestinationInfo::_intValueForKey(const QString &key, int defaultValue) const
@@ -125,6 +143,16 @@ QString DestinationInfo::_stringForKey(const QString &key, const QString &defaul
 {
     const PlistValue &value = _dictionary.value(key);
     return value.isString() ? value.toString() : defaultValue;
+}
+
+int DestinationInfo::_applicationIntValueForKey(const QString &key) const
+{
+    return ProcessVariant::isLauncher() ? 0 : _intValueForKey(key, 0);
+}
+
+QString DestinationInfo::_applicationStringForKey(const QString &key) const
+{
+    return ProcessVariant::isLauncher() ? QString() : _stringForKey(key, QString());
 }
 
 void DestinationInfo::setString(const QString &key, const QString &value)

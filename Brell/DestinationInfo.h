@@ -21,6 +21,11 @@ using DestinationInfoPtr = std::shared_ptr<DestinationInfo>;
 // program runs, but never in either stored form: it goes to the credential store, keyed by
 // (`nbpZone`, `paramName`).
 //
+// The launcher's records (ProcessVariant) also carry the printer's product code (`nbpProduct`,
+// read from field 10 of a line, never written into one), are HTTP destinations only when their
+// type is "http", and have no proxy, authentication or host-name fields: those read as their
+// defaults, and no password is looked up or stored.
+//
 // Copies are independent records (each has its own dictionary). Records that several owners
 // share (the current destination, popup items) are held as DestinationInfoPtr.
 class DestinationInfo {
@@ -39,6 +44,9 @@ public:
     static const QString userNameKey;           // "userName"
     static const QString passwordKey;           // "password"
     static const QString hostNameKey;           // "hostName"
+    static const QString nbpProductKey;         // "nbpProduct", the launcher's only
+    // The field of a line that carries the launcher's product code (counted from 0).
+    static constexpr int nbpProductField = 10;
 
     DestinationInfo() = default;
 
@@ -53,8 +61,8 @@ public:
 
     // Debugging text: the class name and the dictionary, without the password.
     QString description() const;
-    // The line form: nbpZone, nbpType, nbpObject, iotType, iotSubType and paramName separated by
-    // single tabs, no line end. Tabs and line ends inside a field become spaces, so that the line
+    // The line form: nbpZone, nbpType, nbpObject, iotType, iotSubType and, for an HTTP
+    // destination, paramName separated by single tabs, no line end. Tabs and line ends inside a field become spaces, so that the line
     // always reads back into six fields.
     QString toString() const;
     // The dictionary form for storing: every key but `password`.
@@ -65,12 +73,16 @@ public:
     // has its stored one removed.
     Result<void> storePassword(CredentialStore &store) const;
 
-    QString popupName() const { return httpDestinationName(); }
+    // The setting name; in the launcher a destination that is not an HTTP one shows
+    // "ZONE:PRINTER".
+    QString popupName() const;
     QString objectNameForDisplay() const { return isHttpType() ? httpDestinationName() : nbpObject(); }
-    // Every destination of this build goes to the server's job CGI over HTTP.
-    bool isHttpType() const { return true; }
+    // Every destination of the application goes to the server's job CGI over HTTP; in the
+    // launcher only one whose type is "http" does.
+    bool isHttpType() const;
     // The test for "the same destination is already in the list": the other record's nbpObject,
-    // nbpType and nbpZone each equal this one's, character for character; false for nullptr.
+    // nbpType and nbpZone (in the launcher also nbpProduct) each equal this one's, character for
+    // character; false for nullptr.
     bool isEqualTonNbpTuple(const DestinationInfo *other) const;
 
     // String setters ignore a null QString (the old value stays); an empty one is stored.
@@ -86,20 +98,25 @@ public:
     void setIotSubType(int value) { _setInt(value, iotSubTypeKey); }
     QString httpDestinationName() const { return _stringForKey(paramNameKey, QString()); }
     void setHttpDestinationName(const QString &value) { setString(paramNameKey, value); }
-    bool isUseProxy() const { return _intValueForKey(isUseProxyKey, 0) != 0; }
+    // The proxy, authentication and host-name fields (the application's only: the launcher's
+    // getters answer the defaults whatever a dictionary holds).
+    bool isUseProxy() const { return _applicationIntValueForKey(isUseProxyKey) != 0; }
     void setIsUseProxy(bool value) { _setInt(value ? 1 : 0, isUseProxyKey); }
-    QString proxyHost() const { return _stringForKey(proxyHostKey, QString()); }
+    QString proxyHost() const { return _applicationStringForKey(proxyHostKey); }
     void setProxyHost(const QString &value) { setString(proxyHostKey, value); }
-    int proxyPort() const { return _intValueForKey(proxyPortKey, 0); }
+    int proxyPort() const { return _applicationIntValueForKey(proxyPortKey); }
     void setProxyPort(int value) { _setInt(value, proxyPortKey); }
-    bool isUseAuthentication() const { return _intValueForKey(isUseAuthenticationKey, 0) != 0; }
+    bool isUseAuthentication() const { return _applicationIntValueForKey(isUseAuthenticationKey) != 0; }
     void setIsUseAuthentication(bool value) { _setInt(value ? 1 : 0, isUseAuthenticationKey); }
-    QString userName() const { return _stringForKey(userNameKey, QString()); }
+    QString userName() const { return _applicationStringForKey(userNameKey); }
     void setUserName(const QString &value) { setString(userNameKey, value); }
-    QString password() const { return _stringForKey(passwordKey, QString()); }
+    QString password() const { return _applicationStringForKey(passwordKey); }
     void setPassword(const QString &value) { setString(passwordKey, value); }
-    QString hostName() const { return _stringForKey(hostNameKey, QString()); }
+    QString hostName() const { return _applicationStringForKey(hostNameKey); }
     void setHostName(const QString &value) { setString(hostNameKey, value); }
+    // The printer's product code (the launcher's only).
+    QString nbpProduct() const { return _stringForKey(nbpProductKey, QString()); }
+    void setNbpProduct(const QString &value) { setString(nbpProductKey, value); }
 
 private:
     void _setDictionary(const PlistDictionary &dictionary) { _dictionary = dictionary; }
@@ -107,6 +124,9 @@ private:
     int _intValueForKey(const QString &key, int defaultValue) const;
     void _setInt(int value, const QString &key) { _dictionary.set(key, PlistValue(value)); }
     QString _stringForKey(const QString &key, const QString &defaultValue) const;
+    // A field the launcher's records do not have: its default there.
+    int _applicationIntValueForKey(const QString &key) const;
+    QString _applicationStringForKey(const QString &key) const;
     void setString(const QString &key, const QString &value);
 
     PlistDictionary _dictionary;

@@ -1,5 +1,7 @@
 #include "FavoriteFile.h"
 #include "AtomicFile.h"
+#include "AppPreference.h"
+#include "ProcessVariant.h"
 #include "Console.h"
 
 #include "PlainFile.h"
@@ -167,9 +169,11 @@ Result<void> FavoriteFile::writeToFile(const QString &path, const WriteSettings 
 Result<QByteArray> FavoriteFile::_write(int allowVersion, const WriteSettings &settings) const
 {
     // Outside the table the text is labelled with the reader's default code, so ASCII favorites
-    // still read back; anything else fails to encode and nothing is written.
-    const StringEncoding local =
-        stringEncodingForLocal(settings.applicationTextEncoding).value_or(StringEncoding::WindowsShiftJIS);
+    // still read back; anything else fails to encode and nothing is written. The launcher
+    // writes in the server encoding, whatever language it runs in.
+    const StringEncoding local = ProcessVariant::isLauncher()
+        ? AppPreference::stringEncodingForServer()
+        : stringEncodingForLocal(settings.applicationTextEncoding).value_or(StringEncoding::WindowsShiftJIS);
     // The text in the local encoding, within the reader's limit and free of the separator that
     // would end it; `what` names it in the message.
     const auto encoded = [local](const QString &text, int limit, char separator,

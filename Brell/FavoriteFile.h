@@ -61,7 +61,7 @@ public:
 
     // Writes the favorite to the path atomically (an older file of that name is replaced only
     // when the whole new file is written): version 2, the settings' device type, the code of
-    // the local encoding and the text in it. Secure options are left out. Fails, naming the
+    // the local encoding (the launcher: the server encoding) and the text in it. Secure options are left out. Fails, naming the
     // file, when the path is empty, no option is left to write, a text cannot be represented in
     // the local encoding, breaks the format (a key with "=", a value with TAB, a comment with
     // LF, an empty key) or exceeds the reader's limits, or the file cannot be written.

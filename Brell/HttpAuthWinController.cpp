@@ -4,7 +4,7 @@
 
 #include "AlertUtil.h"
 #include "FieldFormatter.h"
-#include "PrinterListQuery.h"
+#include "ProcessVariant.h"
 #include "RLLocalizedString.h"
 
 #include "Failure.h"
@@ -67,7 +67,13 @@ void HttpAuthWinController::windowDidLoad()
                                     ui_->mProxyCaption2, ui_->mAuthCaption1, ui_->mAuthCaption2};
     _okButton = ui_->_okButton;
     _cancelButton = ui_->_cancelButton;
-    fields_.attachFieldLimits(HttpDestinationFields::printableCharacterSet());
+    if (ProcessVariant::isLauncher()) {
+        fields_.removeProxySettings();
+        const QString ascii = HttpDestinationFields::asciiPrintableCharacterSet();
+        fields_.attachFieldLimits(ascii, ascii);
+    } else {
+        fields_.attachFieldLimits(HttpDestinationFields::printableCharacterSet());
+    }
     fields_.localizeTitles();
     _okButton->setText(RLLocalizedString(QStringLiteral("OK")));
     _cancelButton->setText(RLLocalizedString(QStringLiteral("Cancel")));
@@ -101,7 +107,8 @@ void HttpAuthWinController::loadSelectPrinterWindow()
     mPrinterListView->setSelectionMode(QAbstractItemView::SingleSelection);
     mPrinterListView->setSelectionBehavior(QAbstractItemView::SelectRows);
     mPrinterListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    auto *ok = new QPushButton(RLLocalizedString(QStringLiteral("OK")), mSelectPrinterWindow);
+    auto *ok = new QPushButton(RLLocalizedString(ProcessVariant::isLauncher() ? QStringLiteral("select") : QStringLiteral("OK")),
+                               mSelectPrinterWindow);
     ok->setObjectName(QStringLiteral("_selectPrinterDialogOkButton"));
     ok->setDefault(true);
     _selectPrinterDialogCancelButton = new QPushButton(RLLocalizedString(QStringLiteral("Cancel")), mSelectPrinterWindow);
@@ -156,6 +163,11 @@ void HttpAuthWinController::copyResultInto(DestinationInfo &destination) const
     destination.setNbpObject(working.nbpObject());
     destination.setNbpType(working.nbpType());
     destination.setNbpZone(working.nbpZone());
+    if (ProcessVariant::isLauncher()) {
+        destination.setHttpDestinationName(working.httpDestinationName());
+        destination.setNbpProduct(working.nbpProduct());
+        return;
+    }
     destination.setIotType(working.iotType());
     destination.setIotSubType(working.iotSubType());
     destination.setHttpDestinationName(working.httpDestinationName());
@@ -210,16 +222,13 @@ void HttpAuthWinController::_updateAfterThreadExit(PrinterListQuery *query)
     _setEnabledControls(true);
     if (showQueryFailure(*query))
         return;
-    const PrinterListQuery::Outcome &outcome = query->outcome();
-    std::vector<DestinationInfoPtr> candidates;
-    if (outcome.url && outcome.printers)
-        candidates = _candidatesFrom(PrinterListQuery::_parsePrinters(*outcome.printers), outcome.url->host());
-    if (candidates.empty()) {
+    Candidates candidates = _candidatesFrom(query->outcome());
+    if (!candidates.failureKey.isEmpty()) {
         Presenter::instance().beep();
-        WarningAlert(RLLocalizedString(QStringLiteral("msgHttpCantGetPrinterList")));
+        WarningAlert(RLLocalizedString(candidates.failureKey));
         return;
     }
-    _setPrinters(std::move(candidates));
+    _setPrinters(std::move(candidates.printers));
     if (_printers.size() < 2) {
         _setHttpDestination(*_printers.front());
         endRunFromQuery(okCode);
@@ -243,20 +252,57 @@ bool HttpAuthWinController::showQueryFailure(const PrinterListQuery &query)
 
 // One candidate per printer of this product: the working record on the server that answered,
 // with the printer's name without its product prefix.
-std::vector<DestinationInfoPtr> HttpAuthWinController::_candidatesFrom(const QStringList &names, const QString &host) const
+HttpAuthWinController::Candidates HttpAuthWinController::_candidatesFrom(const PrinterListQuery::Outcome &outcome) const
 {
-    const QStringList prefixes = AppPreference::sharedInstance().supportedIotTypesWithAppName();
-    std::vector<DestinationInfoPtr> candidates;
+    const QString cantGetPrinterList = QStringLiteral("msgHttpCantGetPrinterList");
+    if (!outcome.url || !outcome.printers)
+        return {{}, ProcessVariant::isLauncher() ? QStringLiteral("msgNetworkHasBeenDisconnectedDuringTransfer")
+                                                 : cantGetPrinterList};
+    const QStringList names = PrinterListQuery::_parsePrinters(*outcome.printers);
+    const QString host = outcome.url->host();
+    Candidates candidates;
+    if (ProcessVariant::isLauncher()) {
+        candidates = _launcherCandidatesFrom(names, host);
+    } else {
+        const QStringList prefixes = AppPreference::sharedInstance().supportedIotTypesWithAppName();
+        for (const QString &name : names)
+            if (PrinterListQuery::_checkName(name, prefixes))
+                candidates.printers.push_back(candidate(host, name.mid(printerPrefixLength)));
+    }
+    if (candidates.failureKey.isEmpty() && candidates.printers.empty())
+        candidates.failureKey = cantGetPrinterList;
+    return candidates;
+}
+
+// The launcher keeps the printers of the selected product: a printer of the system's products
+// that is of another one ends the query. The product code is the code the name begins with
+// (whatever its length), the printer the rest of the name.
+HttpAuthWinController::Candidates HttpAuthWinController::_launcherCandidatesFrom(const QStringList &names,
+                                                                                  const QString &host) const
+{
+    AppPreference &preferences = AppPreference::sharedInstance();
+    const QStringList prefixes = preferences.supportedIotTypesWithAppName();
+    const QString productCode = preferences.selectedProductCode();
+    Candidates candidates;
     for (const QString &name : names) {
         if (!PrinterListQuery::_checkName(name, prefixes))
             continue;
-        auto candidate = std::make_shared<DestinationInfo>(*_httpDestination);
-        candidate->setNbpZone(host);
-        candidate->setNbpType(QStringLiteral("http"));
-        candidate->setNbpObject(name.mid(printerPrefixLength));
-        candidates.push_back(std::move(candidate));
+        if (productCode.isEmpty() || !name.startsWith(productCode))
+            return {{}, QStringLiteral("msgHttpInvalidProduct")};
+        DestinationInfoPtr printer = candidate(host, name.mid(productCode.size()));
+        printer->setNbpProduct(productCode);
+        candidates.printers.push_back(std::move(printer));
     }
     return candidates;
+}
+
+DestinationInfoPtr HttpAuthWinController::candidate(const QString &host, const QString &printer) const
+{
+    auto made = std::make_shared<DestinationInfo>(*_httpDestination);
+    made->setNbpZone(host);
+    made->setNbpType(QStringLiteral("http"));
+    made->setNbpObject(printer);
+    return made;
 }
 
 int HttpAuthWinController::runPrinterChoice()

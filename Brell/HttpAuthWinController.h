@@ -2,6 +2,7 @@
 
 #include "AppPreference.h"
 #include "HttpDestinationFields.h"
+#include "PrinterListQuery.h"
 
 #include <QObject>
 #include <QPointer>
@@ -9,7 +10,6 @@
 #include <memory>
 #include <vector>
 
-class PrinterListQuery;
 class QDialog;
 class QPushButton;
 class QTableWidget;
@@ -26,6 +26,12 @@ class HttpAuthentication;
 // way: its transfer is aborted and its completion does nothing. The window comes from the
 // interface file "HttpAuthentication", loaded when first needed; its frame is kept in the
 // defaults. Main thread. Made by start-up (ProcessObjects), never by a static.
+//
+// The launcher's dialog (ProcessVariant) has no proxy or authentication settings; its name field
+// takes the ASCII characters from space to tilde. The printers it keeps must be of the selected
+// product: a printer of another product ends the query ("msgHttpInvalidProduct"). A chosen
+// printer's product code goes into `nbpProduct`, the rest of its name into `nbpObject`; the
+// destination takes its name, address, type, printer and product code, not the device type.
 class HttpAuthWinController : public QObject {
     Q_OBJECT
 public:
@@ -71,7 +77,14 @@ private:
     void startQuery();
     void _updateAfterThreadExit(PrinterListQuery *query);
     bool showQueryFailure(const PrinterListQuery &query);
-    std::vector<DestinationInfoPtr> _candidatesFrom(const QStringList &names, const QString &host) const;
+    // The candidates, or the key of the message that ends the query.
+    struct Candidates {
+        std::vector<DestinationInfoPtr> printers;
+        QString failureKey;
+    };
+    Candidates _candidatesFrom(const PrinterListQuery::Outcome &outcome) const;
+    Candidates _launcherCandidatesFrom(const QStringList &names, const QString &host) const;
+    DestinationInfoPtr candidate(const QString &host, const QString &printer) const;
     int runPrinterChoice();
     void endRunFromQuery(int outcome);
     void abandonQuery();

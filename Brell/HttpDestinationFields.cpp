@@ -32,10 +32,29 @@ QString HttpDestinationFields::printableCharacterSet()
     return RLLocalizedString(QStringLiteral("characterSet_isprint"));
 }
 
-void HttpDestinationFields::attachFieldLimits(const QString &characterSet) const
+QString HttpDestinationFields::asciiPrintableCharacterSet()
+{
+    QString set;
+    for (char16_t c = u' '; c <= u'~'; ++c)
+        set.append(QChar(c));
+    return set;
+}
+
+void HttpDestinationFields::removeProxySettings()
+{
+    for (QWidget *control : proxyControls() + authenticationControls() + QList<QWidget *>{useProxy})
+        if (control)
+            control->hide();
+    useProxy = useAuthentication = nullptr;
+    proxyHost = proxyPort = userName = password = nullptr;
+    titleProxyHost = titleProxyPort = titleUserName = titlePassword = nullptr;
+}
+
+void HttpDestinationFields::attachFieldLimits(const QString &characterSet,
+                                              const std::optional<QString> &nameCharacterSet) const
 {
     const QString placeholder = RLLocalizedString(QStringLiteral("Placeholder Max chars"));
-    attachMaxBytesFormatter(settingName, settingNameMaxBytes, placeholder);
+    attachMaxBytesFormatter(settingName, settingNameMaxBytes, placeholder, nameCharacterSet);
     attachMaxBytesFormatter(serverAddress, serverAddressMaxBytes, placeholder, characterSet);
     attachMaxBytesFormatter(proxyHost, proxyHostMaxBytes, placeholder, characterSet);
     attachMaxBytesFormatter(userName, userNameMaxBytes, placeholder, characterSet);

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class DestinationInfo;
 class QCheckBox;
 class QLabel;
@@ -27,6 +29,8 @@ struct HttpDestinationFields {
     // The characters a server address, proxy host and login name may hold: the localized
     // "characterSet_isprint" (printable ASCII).
     static QString printableCharacterSet();
+    // The launcher's fixed printable set: the ASCII characters from space to tilde.
+    static QString asciiPrintableCharacterSet();
 
     QLineEdit *settingName = nullptr;
     QLineEdit *serverAddress = nullptr;
@@ -43,8 +47,13 @@ struct HttpDestinationFields {
     QLabel *titleUserName = nullptr;
     QLabel *titlePassword = nullptr;
 
-    // Formatters, placeholders and tool tips; the password field hides what is typed.
-    void attachFieldLimits(const QString &characterSet) const;
+    // The launcher's windows have no proxy settings: their controls and titles are hidden and
+    // left out from then on.
+    void removeProxySettings();
+    // Formatters, placeholders and tool tips; the password field hides what is typed. The
+    // setting name is limited to the name set when one is given.
+    void attachFieldLimits(const QString &characterSet,
+                           const std::optional<QString> &nameCharacterSet = std::nullopt) const;
     // The localized titles ("Destination name:" ...) and check-box texts.
     void localizeTitles() const;
 

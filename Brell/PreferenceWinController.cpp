@@ -2,7 +2,9 @@
 
 #include "ControlUtil.h"
 #include "MeasurementUnitConverter.h"
+#include "ProcessVariant.h"
 #include "RLLocalizedString.h"
+#include "TamselExtensionMethods.h"
 #include "ui_Preference.h"
 
 #include "Bundle.h"
@@ -107,10 +109,16 @@ void PreferenceWinController::windowDidLoad()
 
     setUpToolbar();
     setUpDestinationTable();
-    _destinations = std::make_unique<DestinationInfoList>(
-        preferences_.destinationInfoListForKey(AppPreference::destinationsPapKey));
-    for (DestinationInfoPtr &destination : preferences_.destinationInfoListForKey(AppPreference::destinationsHttpKey))
-        _destinations->push_back(std::move(destination));
+    if (ProcessVariant::isLauncher()) {
+        // The launcher lists the selected product's HTTP destinations only.
+        _destinations = std::make_unique<DestinationInfoList>(preferences_.destinationInfoListForKey(
+            AppPreference::destinationListKeyForProduct(preferences_.selectedProductCode())));
+    } else {
+        _destinations = std::make_unique<DestinationInfoList>(
+            preferences_.destinationInfoListForKey(AppPreference::destinationsPapKey));
+        for (DestinationInfoPtr &destination : preferences_.destinationInfoListForKey(AppPreference::destinationsHttpKey))
+            _destinations->push_back(std::move(destination));
+    }
     reloadTable();
     buildUnitMenu();
     _selectTab(destinationTabIdentifier);
@@ -206,9 +214,13 @@ QString PreferenceWinController::objectValueForTableColumn(const QString &column
     if (row < 0 || row >= numberOfRowsInTableView() || column != nameColumn)
         return QString();
     const DestinationInfo &destination = *(*_destinations)[std::size_t(row)];
-    if (!destination.isHttpType())
-        return destination.popupName();
-    return QStringLiteral("%1 (%2)").arg(destination.httpDestinationName(), destination.nbpZone());
+    const QString name = destination.isHttpType()
+        ? QStringLiteral("%1 (%2)").arg(destination.httpDestinationName(), destination.nbpZone())
+        : destination.popupName();
+    if (!ProcessVariant::isLauncher())
+        return name;
+    // The launcher names the product under it.
+    return QStringLiteral("%1\n%2").arg(name, TamselExtensionMethods::iotName(destination, bundle_));
 }
 
 int PreferenceWinController::numberOfRowsInTableView() const

@@ -1,5 +1,6 @@
 #include "PrintOrderWinController.h"
 
+#include "ProcessVariant.h"
 #include "RLLocalizedString.h"
 #include "ui_PrintOrder.h"
 
@@ -23,8 +24,8 @@ ProcessObjectSlot<PrintOrderWinController> &controllerSlot()
 }
 }
 
-PrintOrderWinController::PrintOrderWinController(Variant variant)
-    : variant_(variant), _printOrderTableDelegate(new PrintOrderTableDelegate(&_orderTable, &_itemsArray, this))
+PrintOrderWinController::PrintOrderWinController()
+    : _printOrderTableDelegate(new PrintOrderTableDelegate(&_orderTable, &_itemsArray, this))
 {
 }
 
@@ -90,7 +91,7 @@ void PrintOrderWinController::windowDidLoad()
             &PrintOrderWinController::_updateEnabledStates);
     // The launcher's window is not run modally: its end comes from the window itself, also when
     // it is closed from its title bar (a Cancel).
-    if (variant_ == Variant::Launcher)
+    if (ProcessVariant::isLauncher())
         connect(_window.get(), &QDialog::finished, this, &PrintOrderWinController::windowDidEnd);
 }
 
@@ -112,7 +113,7 @@ void PrintOrderWinController::modalWindow(std::function<void(int)> didEndSelecto
     hasList_ = true;
     _orderTable->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     reloadDeselected();
-    if (variant_ == Variant::Launcher) {
+    if (ProcessVariant::isLauncher()) {
         dialog->show();
         dialog->activateWindow();
         return;
@@ -136,7 +137,7 @@ void PrintOrderWinController::windowDidEnd(int code)
 std::vector<PrintOrderRow> PrintOrderWinController::rowsOf(const QStringList &paths) const
 {
     std::vector<PrintOrderRow> rows = PrintOrderTableDelegate::filePathArrayToItemsArray(paths);
-    if (variant_ == Variant::Launcher)
+    if (ProcessVariant::isLauncher())
         std::reverse(rows.begin(), rows.end());
     return rows;
 }
@@ -244,7 +245,7 @@ void PrintOrderWinController::_updateEnabledStates()
     _upButton->setEnabled(single && rows.front() > 0);
     _downButton->setEnabled(single && rows.front() < count - 1);
     _addButton->setEnabled(true);
-    _okButton->setEnabled(count > 0 || variant_ == Variant::Launcher);
+    _okButton->setEnabled(count > 0 || ProcessVariant::isLauncher());
     _deleteButton->setEnabled(!rows.empty());
 }
 

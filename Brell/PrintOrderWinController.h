@@ -21,30 +21,26 @@ class PrintOrder;
 // The print-order window: the documents to print one after another in a table (name, date,
 // type, size, folder), which the user reorders (buttons, dragging, sorting by a column), adds to
 // and removes from, then confirms or cancels. The settings window opens it modally over its list
-// of paths and, on OK, takes the edited list back; the launcher's variant shows it without a
-// modal run (see Variant). The window comes from the interface file "PrintOrder"; it is loaded on
-// the first opening. Main thread. Made by start-up (ProcessObjects), never by a static.
+// of paths and, on OK, takes the edited list back; the launcher shows it without a modal run
+// (ProcessVariant): OK and Cancel report from the window's buttons; it keeps the list last
+// confirmed with OK (empty at first), which Cancel restores; OK is possible with an empty list;
+// a list of paths, also one added with Add, becomes rows in reverse order (the last path first).
+// The window comes from the interface file "PrintOrder"; it is loaded on the first opening. Main
+// thread. Made by start-up (ProcessObjects), never by a static.
 class PrintOrderWinController : public QObject {
     Q_OBJECT
 public:
-    // The application's window, or the launcher's: shown without a modal run, OK and Cancel
-    // report from the window's buttons; it keeps the list last confirmed with OK (empty at
-    // first), which Cancel restores; OK is possible with an empty list; a list of paths, also
-    // one added with Add, becomes rows in reverse order (the last path first).
-    enum class Variant { Application, Launcher };
-
     // Result codes of the window.
     static constexpr int okCode = 1;
     static constexpr int cancelCode = 0;
     static constexpr int minimumWidth = 500;
     static constexpr int minimumHeight = 300;
 
-    explicit PrintOrderWinController(Variant variant = Variant::Application);
+    PrintOrderWinController();
     ~PrintOrderWinController() override;
     // The one window of the process, as start-up registered it (see ProcessObjectSlot.h).
     static PrintOrderWinController &sharedInstance();
     static std::shared_ptr<PrintOrderWinController> install(std::shared_ptr<PrintOrderWinController> controller);
-    Variant variant() const { return variant_; }
 
     // The user's actions.
     void tableViewSelectionDidChange();
@@ -94,7 +90,6 @@ private:
     bool _isModalWindow = false;
     std::vector<PrintOrderRow> _itemsArray;
     std::vector<PrintOrderRow> _itemsLastArray;
-    Variant variant_;
     bool hasList_ = false;
     PrintOrderTableDelegate *_printOrderTableDelegate;
 };

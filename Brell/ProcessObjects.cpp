@@ -29,7 +29,7 @@ void unregisterObject(Install install, Registered &registered)
 
 } // namespace
 
-ProcessObjects::ProcessObjects(Options options)
+ProcessObjects::ProcessObjects(Options options) : previousVariant_(ProcessVariant::install(options.variant))
 {
     // A start that first tried to hand its request over has read its bundle already.
     const QString bundlePath = Bundle::runningProgramBundlePath();
@@ -42,7 +42,7 @@ ProcessObjects::ProcessObjects(Options options)
                                                                      : std::make_shared<SecretServiceCredentialStore>();
     registerObject(std::move(store), &CredentialStore::install, credentialStore_);
     registerObject(AppPreference::makeStandard(), &AppPreference::install, preferences_);
-    registerObject(std::make_shared<PrintOrderWinController>(options.printOrderVariant),
+    registerObject(std::make_shared<PrintOrderWinController>(),
                    &PrintOrderWinController::install, printOrder_);
     registerObject(std::make_shared<HttpAuthWinController>(), &HttpAuthWinController::install, httpAuth_);
     registerObject(std::make_shared<ChooserSheetConroller>(), &ChooserSheetConroller::install, chooser_);
@@ -58,4 +58,5 @@ ProcessObjects::~ProcessObjects()
     unregisterObject(&Presenter::install, presenter_);
     unregisterObject(&SystemInfo::install, systemInfo_);
     unregisterObject(&UserDefaults::setStandard, defaults_);
+    ProcessVariant::install(previousVariant_);
 }

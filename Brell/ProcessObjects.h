@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PrintOrderWinController.h"
+#include "ProcessVariant.h"
 
 #include "ChooserSheetConroller.h"
 #include "HttpAuthWinController.h"
@@ -22,17 +23,18 @@ class UserDefaults;
 // application has (the convert table, the job queue) are made in the same way by that
 // application's start-up, inside this object's lifetime.
 //
-// Made: the main bundle (the running program's; it stays registered to the end of the process,
+// Registered: which application the process is (ProcessVariant), first, since the objects below
+// read it. Made: the main bundle (the running program's; it stays registered to the end of the process,
 // since objects hold it by reference), the standard user defaults, the system information, the
-// given presenter, the credential store, the preferences, the print-order window controller
-// (of the given variant), the HTTP destination dialog and the destination chooser.
+// given presenter, the credential store, the preferences, the print-order window controller,
+// the HTTP destination dialog and the destination chooser.
 class ProcessObjects {
 public:
     struct Options {
         std::shared_ptr<Presenter> presenter;
         // Nothing: the Secret Service store.
         std::shared_ptr<CredentialStore> credentialStore;
-        PrintOrderWinController::Variant printOrderVariant = PrintOrderWinController::Variant::Application;
+        ProcessVariant::Value variant = ProcessVariant::Value::Application;
     };
 
     explicit ProcessObjects(Options options);
@@ -53,6 +55,7 @@ private:
         std::shared_ptr<T> previous;
     };
 
+    ProcessVariant::Value previousVariant_;
     Registered<UserDefaults> defaults_;
     Registered<SystemInfo> systemInfo_;
     Registered<Presenter> presenter_;

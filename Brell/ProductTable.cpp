@@ -44,9 +44,19 @@ const PlistDictionary *ProductTable::entryForIotType(int iotType, int iotSubType
 
 const PlistDictionary *ProductTable::entryWithIotName(const QString &title) const
 {
+    return firstEntryWith(iotNameKey, title);
+}
+
+const PlistDictionary *ProductTable::entryWithMatchPrefix(const QString &code) const
+{
+    return firstEntryWith(matchPrefixKey, code);
+}
+
+const PlistDictionary *ProductTable::firstEntryWith(const QString &key, const QString &text) const
+{
     for (qsizetype i = 0; i < table_.size(); ++i) {
         const PlistDictionary *entry = asEntry(table_.valueAt(i));
-        if (entry && entry->value(iotNameKey).isString() && entry->value(iotNameKey).toString() == title)
+        if (entry && entry->value(key).isString() && entry->value(key).toString() == text)
             return entry;
     }
     return nullptr;

@@ -37,6 +37,8 @@ public:
     const PlistDictionary &entries() const { return table_; }
     // The entry under "TYPE:SUBTYPE"; nullptr when there is none.
     const PlistDictionary *entryForIotType(int iotType, int iotSubType) const;
+    // The first entry, in file order, whose product code is the code; nullptr when none is.
+    const PlistDictionary *entryWithMatchPrefix(const QString &code) const;
     // The first entry, in file order, whose caption is the title; nullptr when none is.
     const PlistDictionary *entryWithIotName(const QString &title) const;
     // The entry's value for the key: a string as it stands, a version-keyed dictionary's value
@@ -53,6 +55,8 @@ public:
     static QString productApplicationName(const QString &matchProduct);
 
 private:
+    const PlistDictionary *firstEntryWith(const QString &key, const QString &text) const;
+
     PlistDictionary table_;
     QString version_;
 };

@@ -1,8 +1,10 @@
 #include "VarnickHttpCmdExtensionMethods.h"
 
+#include "AppPreference.h"
 #include "DestinationInfo.h"
 #include "KWHTTPRequest.h"
 #include "NoProxyEntry.h"
+#include "ProcessVariant.h"
 #include "SystemProxySettings.h"
 #include "URLEncodingExtensionMethods.h"
 
@@ -14,16 +16,14 @@ namespace {
 
 const QString postMethod = QStringLiteral("POST");
 
-constexpr StringEncoding serverEncoding = VarnickHttpCmdExtensionMethods::serverEncoding;
-
 QByteArray encodeForServer(const QString &text)
 {
-    return CodePageConverter::encodeLossy(text, serverEncoding);
+    return CodePageConverter::encodeLossy(text, VarnickHttpCmdExtensionMethods::serverEncoding());
 }
 
 std::optional<QString> decodeFromServer(const QByteArray &bytes)
 {
-    return CodePageConverter::decode(bytes, serverEncoding);
+    return CodePageConverter::decode(bytes, VarnickHttpCmdExtensionMethods::serverEncoding());
 }
 
 bool isHostRefused(const QString &host)
@@ -88,7 +88,7 @@ QString decodedReplyValue(const QString &value)
         if (byte < 0x20 || byte == 0x7F)
             guarded += QLatin1String("25");
     }
-    return URLEncodingExtensionMethods::urlDecodedString(guarded, serverEncoding);
+    return URLEncodingExtensionMethods::urlDecodedString(guarded, VarnickHttpCmdExtensionMethods::serverEncoding());
 }
 
 // The host the proxy rule compares: the URL's authority without a port; an IPv6 literal in its
@@ -167,6 +167,11 @@ bool exceptionMatches(const QString &entry, const QUrl &url)
 }
 
 } // namespace
+
+StringEncoding VarnickHttpCmdExtensionMethods::serverEncoding()
+{
+    return AppPreference::stringEncodingForServer();
+}
 
 std::optional<HttpReply> VarnickHttpCmdExtensionMethods::sendRequest(const QString &command, const QUrl &url,
                                                                       const DestinationInfo *destination, qint32 *errType,
@@ -334,7 +339,7 @@ std::optional<QByteArray> VarnickHttpCmdExtensionMethods::_sendRequestByData(Htt
     proxySetting(*request, url);
     if (!request->openStream())
         return std::nullopt;
-    std::optional<QByteArray> reply = request->readResponse(errType);
+    std::optional<QByteArray> reply = request->readResponse(ProcessVariant::isLauncher() ? nullptr : errType);
     if (!reply || request->responseStatusCode() != 200)
         return std::nullopt;
     return reply;

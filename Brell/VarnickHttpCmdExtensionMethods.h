@@ -54,8 +54,8 @@ class VarnickHttpCmdExtensionMethods {
 public:
     static inline const QString cgiPath = QStringLiteral("/cgi-bin/varnick.exe");
     // The server text encoding of commands, replies and job tickets: the preferences'
-    // `stringEncodingForServer`, UTF-8 in this build.
-    static constexpr StringEncoding serverEncoding = StringEncoding::UTF8;
+    // `stringEncodingForServer` (UTF-8 in the application, code page 932 in the launcher).
+    static StringEncoding serverEncoding();
     // The environment variable that gives the server's HTTP port; without it the URL carries
     // none and the scheme's default port is used.
     static inline const char *const serverPortVariable = "VARNICK_SERVER_HTTP_PORT";
@@ -103,7 +103,9 @@ public:
     // when the bytes are not valid text in it.
     static HttpReply _parseResult(const QByteArray &bytes);
     // One exchange: the reply bytes when the server answered with status 200, nothing
-    // otherwise (no reply, a transfer error, a time-out, which sets *errType to -1).
+    // otherwise (no reply, a transfer error, a time-out, which sets *errType to -1 in the
+    // application). The launcher's requests have no error type: any failure is only the missing
+    // reply, and *errType is never written.
     static std::optional<QByteArray> _sendRequestByData(HttpBody body, const QString &method, const QUrl &url,
                                                         const DestinationInfo *destination, qint32 *errType,
                                                         const HttpExchangeControl &control = {});

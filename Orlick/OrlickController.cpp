@@ -7,8 +7,10 @@
 #include "ProductApplication.h"
 
 #include "AppPreference.h"
+#include "ChooserSheetConroller.h"
 #include "MenuUtil.h"
 #include "NotificationNames.h"
+#include "OptionDestinationSetting.h"
 #include "PrintOrderWinController.h"
 #include "ProductTable.h"
 #include "StringUtil.h"
@@ -77,7 +79,8 @@ QStringList withoutFolders(const QStringList &paths)
 } // namespace
 
 OrlickController::OrlickController(OrlickAppDelegate &appDelegate, Bundle &mainBundle, UserDefaults &defaults,
-                                   AppPreference &preferences, PrintOrderWinController &printOrder, QObject *parent)
+                                   AppPreference &preferences, PrintOrderWinController &printOrder,
+                                   ChooserSheetConroller &chooser, QObject *parent)
     : QObject(parent)
     , appDelegate_(appDelegate)
     , bundle_(mainBundle)
@@ -86,10 +89,17 @@ OrlickController::OrlickController(OrlickAppDelegate &appDelegate, Bundle &mainB
     , printOrder_(printOrder)
 {
     sharedController = this;
+    preferences_.setSelectedProductCodeSource([this] { return selectedProductCode(); });
+    chooser.setNextButtonControl([this](bool enabled) { nextButtonControl(enabled); });
+    OptionDestinationSetting::Hooks hooks;
+    hooks.didBuildPrinterPopup = [this] { showStoredPrinter(); };
+    destinationSetting_ = std::make_unique<OptionDestinationSetting>(
+        OptionDestinationSetting::Controls{window(), outlets()._selectingAprinterButton, nullptr, nullptr}, std::move(hooks));
 }
 
 OrlickController::~OrlickController()
 {
+    preferences_.setSelectedProductCodeSource(nullptr);
     if (sharedController == this)
         sharedController = nullptr;
 }
@@ -277,6 +287,41 @@ void OrlickController::selectedProduct(int itemIndex)
     defaults_.setObject(QLatin1String(selectedProductIndexKey), tag);
     saveDefaults();
     outlets()._nextButton->setEnabled(bool(chosenDestination(selectedProductCode())));
+    rebuildPrinterPopup();
+}
+
+void OrlickController::clickedSettingTheDestination()
+{
+    destinationSetting_->clickedDistinationSetting();
+}
+
+void OrlickController::selectedPrinter(int itemIndex)
+{
+    const QString productCode = selectedProductCode();
+    if (productCode.isEmpty())
+        return;
+    destinationSetting_->selectPrinterPopup(itemIndex);
+    defaults_.setObject(perProductKey(QLatin1String(destinationIndexKeyPrefix), productCode), itemIndex);
+    saveDefaults();
+    outlets()._nextButton->setEnabled(bool(chosenDestination(productCode)));
+}
+
+void OrlickController::rebuildPrinterPopup()
+{
+    destinationSetting_->_buildPrinterPupup();
+}
+
+// The popup lists the product's destinations in their order: its stored row is the item of the
+// same index, which is what Next hands over.
+void OrlickController::showStoredPrinter()
+{
+    const QString productCode = selectedProductCode();
+    if (productCode.isEmpty())
+        return;
+    QComboBox *popup = outlets()._selectingAprinterButton;
+    const qint64 stored = defaults_.integerForKey(perProductKey(QLatin1String(destinationIndexKeyPrefix), productCode));
+    popup->setCurrentIndex(stored >= 0 && stored < popup->count() ? int(stored) : -1);
+    destinationSetting_->selectPrinterPopup();
 }
 
 void OrlickController::awakeFromNib()
@@ -293,6 +338,7 @@ void OrlickController::awakeFromNib()
     if (!productCode.isEmpty())
         registerDestinationIndex(productCode);
     outlets()._nextButton->setEnabled(bool(chosenDestination(productCode)));
+    rebuildPrinterPopup();
 
     if (const QScreen *screen = window()->screen())
         window()->move(screen->availableGeometry().center() - window()->rect().center());
@@ -306,8 +352,11 @@ void OrlickController::setUpTexts()
     ui._mainWindowLogoView->setPixmap(QPixmap(bundle_.pathForResource(QStringLiteral("Tamsel"), QStringLiteral("png"))));
     ui._legendField->setText(bundle_.localizedString(QStringLiteral("LegendNonSelected")));
     hideFirstItem(ui._selectingAproductButton);
-    ui._selectingAprinterButton->setItemText(0, bundle_.localizedString(QStringLiteral("Selecting a Printer")));
+    const QString selectingAPrinter = bundle_.localizedString(QStringLiteral("Selecting a Printer"));
+    ui._selectingAprinterButton->setItemText(0, selectingAPrinter);
     hideFirstItem(ui._selectingAprinterButton);
+    // Once the popup lists the destinations, the title shows while none is chosen.
+    ui._selectingAprinterButton->setPlaceholderText(selectingAPrinter);
     ui._settingTheDestinationButton->setText(bundle_.localizedString(QStringLiteral("Setting the destination")));
     ui._nextButton->setText(bundle_.localizedString(QStringLiteral("Next")));
     ui._closeButton->setText(bundle_.localizedString(QStringLiteral("Close")));
@@ -322,6 +371,10 @@ void OrlickController::connectActions()
     const Ui::OrlickWindow &ui = outlets();
     QObject::connect(ui._nextButton, &QPushButton::clicked, this, [this] { clickedNextButton(); });
     QObject::connect(ui._closeButton, &QPushButton::clicked, this, [this] { cancelButton(); });
+    QObject::connect(ui._settingTheDestinationButton, &QPushButton::clicked, this,
+                     [this] { clickedSettingTheDestination(); });
+    QObject::connect(ui._selectingAprinterButton, &QComboBox::activated, this,
+                     [this](int index) { selectedPrinter(index); });
     const std::pair<const char *, std::function<void()>> handlers[] = {
         {"chooseFiles", [this] { chooseFiles(); }},
         {"performClose", [this] { window()->close(); }},

@@ -9,10 +9,13 @@
 #include <QObject>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 class AppPreference;
 class Bundle;
+class ChooserSheetConroller;
+class OptionDestinationSetting;
 class DragAndDropView;
 class OrlickAppDelegate;
 class PrintOrderWinController;
@@ -33,9 +36,14 @@ class OrlickWindow;
 // Varnick is started with that file first and the documents after it; a successful start ends
 // the launcher (shouldTerminate), a failed one leaves it open with a console line.
 //
+// "Setting the destination" opens the destination chooser for the selected product; the printer
+// popup lists that product's destinations and shows its stored row, rebuilt at start, on a
+// change of product and after the chooser's OK, and choosing in it stores the row that Next
+// hands over. The popup is the launcher's reduced settings window (OptionDestinationSetting).
+//
 // One instance, reached through sharedInstance() once made; the launcher's main bundle, its own
-// user-defaults domain, its preferences (destination lists) and its print-order window are passed
-// in. Main thread only.
+// user-defaults domain, its preferences (destination lists), its print-order window and its
+// destination chooser are passed in. Main thread only.
 class OrlickController : public QObject, public DragAndDropViewDelegate {
     Q_OBJECT
 public:
@@ -45,7 +53,8 @@ public:
     static constexpr const char *destinationIndexKeyPrefix = "destinations_http_index";
 
     OrlickController(OrlickAppDelegate &appDelegate, Bundle &mainBundle, UserDefaults &defaults,
-                     AppPreference &preferences, PrintOrderWinController &printOrder, QObject *parent = nullptr);
+                     AppPreference &preferences, PrintOrderWinController &printOrder, ChooserSheetConroller &chooser,
+                     QObject *parent = nullptr);
     ~OrlickController() override;
     // The controller made last and still alive; nullptr before.
     static OrlickController *sharedInstance();
@@ -82,6 +91,10 @@ public:
     void applicationWillFinishLaunching();
     // The action of every product item: ITEMINDEX is the item's place in the popup.
     void selectedProduct(int itemIndex);
+    // "Setting the destination": the chooser for the selected product.
+    void clickedSettingTheDestination();
+    // The printer popup's choice: the product's chosen destination from now on.
+    void selectedPrinter(int itemIndex);
     void awakeFromNib();
 
 signals:
@@ -100,11 +113,14 @@ private:
     void setUpTexts();
     void connectActions();
     void saveDefaults();
+    void rebuildPrinterPopup();
+    void showStoredPrinter();
 
     OrlickAppDelegate &appDelegate_;
     Bundle &bundle_;
     UserDefaults &defaults_;
     AppPreference &preferences_;
     PrintOrderWinController &printOrder_;
+    std::unique_ptr<OptionDestinationSetting> destinationSetting_;
     QStringList _filePathList;
 };

@@ -32,11 +32,11 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     // The process-wide objects and window controllers, made here once and destroyed before the
-    // application object (see ProcessObjects.h); the print-order window in the launcher's variant.
-    ProcessObjects shared({ConsolePresenter::forThisPlatform(), nullptr, PrintOrderWinController::Variant::Launcher});
+    // application object (see ProcessObjects.h); the shared classes in their launcher behaviour.
+    ProcessObjects shared({ConsolePresenter::forThisPlatform(), nullptr, ProcessVariant::Value::Launcher});
     OrlickAppDelegate appDelegate;
     OrlickController controller(appDelegate, Bundle::mainBundle(), UserDefaults::standard(), shared.preferences(),
-                                shared.printOrder());
+                                shared.printOrder(), shared.chooser());
     QObject::connect(&controller, &OrlickController::shouldTerminate, &app, &QApplication::quit, Qt::QueuedConnection);
     const QuitOnSignal quitOnSignal;
     controller.applicationWillFinishLaunching();

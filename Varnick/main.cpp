@@ -95,7 +95,7 @@ int runInstance(SingleInstance &instance, const VarnickRequest &request, int &to
     // The process-wide objects, made here once and destroyed before the application object (see
     // ProcessObjects.h): what both applications share, then the product's own. Where nobody can
     // answer an alert (no display), the presenter writes it to the console and answers it.
-    ProcessObjects shared({ConsolePresenter::forThisPlatform(), nullptr, PrintOrderWinController::Variant::Application});
+    ProcessObjects shared({ConsolePresenter::forThisPlatform(), nullptr, ProcessVariant::Value::Application});
     ApplicationCollaborators built(shared.preferences());
 
     AboutPanelCommand about;

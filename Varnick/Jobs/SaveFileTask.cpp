@@ -239,7 +239,7 @@ void SaveFileTask::createTemporaryFile()
 void SaveFileTask::_writeHeader()
 {
     const QByteArray ticket = _jobInfo->buildPrintOptionChars(QStringLiteral("\t\t"), QString(),
-                                                              VarnickHttpCmdExtensionMethods::serverEncoding);
+                                                              VarnickHttpCmdExtensionMethods::serverEncoding());
     const QByteArray header = JobFile::headerBytes(ticket, _fileLength);
     writeAll(header.constData(), header.size());
 }

@@ -263,7 +263,7 @@ void SendFileTask::_sendPrintOption()
 {
     _setStatusCaption("strSendPrintOption");
     const QByteArray ticket = _jobInfo->buildPrintOptionChars(QStringLiteral("\t\t"), QString(),
-                                                              VarnickHttpCmdExtensionMethods::serverEncoding);
+                                                              VarnickHttpCmdExtensionMethods::serverEncoding());
     requireOk(PapSession::commandWithLength("option", quint64(ticket.size()), ticket), "msgPrinterRefusedOption");
 }
 

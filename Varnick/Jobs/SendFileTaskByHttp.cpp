@@ -20,8 +20,6 @@ namespace {
 
 using Cmd = VarnickHttpCmdExtensionMethods;
 
-constexpr StringEncoding serverEncoding = Cmd::serverEncoding;
-
 JobTaskReport progressReport("strSentBytesSuffix", SendFileTaskByHttp::captionInterval);
 
 [[noreturn]] void raiseHttpError(const char *messageKey)
@@ -217,8 +215,8 @@ void SendFileTaskByHttp::_examineCanStart()
 void SendFileTaskByHttp::_sendPrintOption()
 {
     JobTaskReport::setStatusCaption(*parent(), QStringLiteral("strSendPrintOption"));
-    const QByteArray ticket = _jobInfo->buildPrintOptionChars(QStringLiteral("&"), QString(), serverEncoding);
-    const QString optionText = CodePageConverter::decode(ticket, serverEncoding).value_or(QString());
+    const QByteArray ticket = _jobInfo->buildPrintOptionChars(QStringLiteral("&"), QString(), Cmd::serverEncoding());
+    const QString optionText = CodePageConverter::decode(ticket, Cmd::serverEncoding()).value_or(QString());
     qint32 flag = 0;
     const std::optional<HttpReply> reply =
         sendRequest(Cmd::startCommand(_jobInfo->destination().nbpObject(), _osVersion(), optionText), &flag);

@@ -18,6 +18,7 @@
 class DataSource;
 class QAction;
 class QThread;
+class OptionDestinationSetting;
 class QComboBox;
 class QKeyEvent;
 class SettingsPanes;
@@ -153,7 +154,9 @@ private:
     void _titlePrintButton();
     PrintOptions _withoutSecureValues(PrintOptions options) const;
 
-    // The popups (OptionWinControllerPopups.cpp).
+    // The popups (OptionWinControllerPopups.cpp). The destination popup's operations are those
+    // of the destination part both applications build (OptionDestinationSetting).
+    OptionDestinationSetting &destinationSetting() const;
     void _buildPrinterPupup();
     void _destinationChooserDidEnd();
     void _restoreDestinationInfoToUi();
@@ -200,4 +203,5 @@ private:
     QString _enteredPwd;
     QAction *_saveAppletItem = nullptr;
     std::vector<std::unique_ptr<QThread>> _resigningThreads;
+    mutable std::shared_ptr<OptionDestinationSetting> _destinationSetting;   // made with the window's controls
 };

@@ -6,15 +6,13 @@
 
 #include "AlertUtil.h"
 #include "AppPreference.h"
-#include "ChooserSheetConroller.h"
-#include "Console.h"
 #include "DecimalNumber.h"
 #include "Failure.h"
 #include "FavoriteFile.h"
+#include "OptionDestinationSetting.h"
 #include "PasswordScrambler.h"
 #include "PrintOptionConverter.h"
 #include "SaveFavoriteWindowController.h"
-#include "ScriptCommandKeys.h"
 #include "SettingsPanes.h"
 #include "StringUtil.h"
 
@@ -22,13 +20,6 @@
 #include <QFileInfo>
 
 namespace {
-
-// The device pair of the destination last applied, for the life of the process.
-struct DevicePair {
-    int type = 0;
-    int subType = 0;
-};
-DevicePair lastDevicePair;
 
 QString unscrambled(const QString &value)
 {
@@ -51,12 +42,25 @@ bool valuesDiffer(const QString &keyword, const QString &mine, const QString &th
 
 // ---- the destination popup
 
+OptionDestinationSetting &OptionWinController::destinationSetting() const
+{
+    if (!_destinationSetting) {
+        OptionDestinationSetting::Hooks hooks;
+        hooks.scriptingArguments = [this] { return _runArguments; };
+        hooks.handedOverDestination = [this] { return _loadPrinterList(); };
+        auto *self = const_cast<OptionWinController *>(this);
+        hooks.showDestinationDetails = [self](const DestinationInfoPtr &destination) { self->_showDestinationDetails(destination); };
+        hooks.chooserDidEnd = [self] { self->_destinationChooserDidEnd(); };
+        _destinationSetting = std::make_shared<OptionDestinationSetting>(
+            OptionDestinationSetting::Controls{_window.get(), _ui->_distinationPopup, _ui->_printButton, nullptr},
+            std::move(hooks));
+    }
+    return *_destinationSetting;
+}
+
 DestinationInfoPtr OptionWinController::_loadDestination() const
 {
-    if (_runArguments.isEmpty())
-        return nullptr;
-    const QString line = _runArguments.value(ScriptCommandKey::toPrinter).toString();
-    return line.isEmpty() ? nullptr : DestinationInfo::destinationInfoWithString(line);
+    return destinationSetting()._loadDestination();
 }
 
 DestinationInfoPtr OptionWinController::_loadPrinterList() const
@@ -68,7 +72,7 @@ DestinationInfoPtr OptionWinController::_loadPrinterList() const
 
 DestinationInfoPtr OptionWinController::_selectedDestination() const
 {
-    return _ui->_distinationPopup->currentData().value<DestinationInfoPtr>();
+    return destinationSetting().selectedDestination();
 }
 
 void OptionWinController::_showDestinationDetails(const DestinationInfoPtr &destination)
@@ -81,43 +85,17 @@ void OptionWinController::_showDestinationDetails(const DestinationInfoPtr &dest
 
 void OptionWinController::_buildPrinterPupup()
 {
-    // The popup keeps what was built when a step fails.
-    try {
-        AppPreference &preferences = AppPreference::sharedInstance();
-        const DestinationInfoPtr destination = _runArguments.isEmpty() ? _loadPrinterList() : _loadDestination();
-        if (!preferences.buildDestinationInfoListPupup(_ui->_distinationPopup, destination))
-            selectPrinterPopup();
-        if (_ui->_distinationPopup->count() > 0)
-            _showDestinationDetails(preferences.getDestinationInfo());
-        _ui->_printButton->setEnabled(false);
-    } catch (...) {
-        const Failure failure = Failure::fromCurrentException();
-        Console::line(QStringLiteral("##### exception caught in _buildPrinterPupup %1 %2").arg(failure.name(), failure.reason()));
-    }
-    // Applet saving is not built yet: the button stays disabled even with a destination.
+    destinationSetting()._buildPrinterPupup();
 }
 
 void OptionWinController::_restoreDestinationInfoToUi()
 {
-    if (const DestinationInfoPtr destination = _loadDestination()) {
-        const int index = _ui->_distinationPopup->findText(destination->popupName());
-        _ui->_distinationPopup->setCurrentIndex(index >= 0 ? index : 0);
-        _showDestinationDetails(destination);
-    }
-    selectPrinterPopup();
+    destinationSetting()._restoreDestinationInfoToUi();
 }
 
 void OptionWinController::selectPrinterPopup()
 {
-    const DestinationInfoPtr destination = _selectedDestination();
-    if (!destination)
-        return;
-    if (destination->iotType() == lastDevicePair.type && destination->iotSubType() == lastDevicePair.subType)
-        return;
-    lastDevicePair = {destination->iotType(), destination->iotSubType()};
-    AppPreference::sharedInstance().setDestinationInfo(destination);
-    // The application holds no table of device names: the destination's own name stands for it.
-    _ui->_distinationPopup->setToolTip(destination->objectNameForDisplay());
+    destinationSetting().selectPrinterPopup();
 }
 
 // The popup is built anew, and Print follows the dialog's rule at once: otherwise the document
@@ -133,7 +111,7 @@ void OptionWinController::clickedDistinationSetting(Qt::KeyboardModifiers modifi
 {
     // Alt-click is taken for moving windows by most window managers: Ctrl-click does the same.
     if (!(modifiers & (Qt::AltModifier | Qt::ControlModifier))) {
-        ChooserSheetConroller::sharedInstance().showSheet(_window.get(), [this] { _destinationChooserDidEnd(); });
+        destinationSetting().clickedDistinationSetting();
         return;
     }
     _ui->_favoritePopup->show();

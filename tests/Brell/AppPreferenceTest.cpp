@@ -3,6 +3,8 @@
 #include "MemoryCredentialStore.h"
 #include "ProfileFile.h"
 
+#include "ScopedProcessVariant.h"
+
 #include "Bundle.h"
 #include "Console.h"
 #include "Failure.h"
@@ -16,6 +18,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -610,5 +614,117 @@ TEST_F(AppletHandOff, HandOffFolderThatIsALinkIsRefused)
     EXPECT_FALSE(QFileInfo::exists(elsewhere + "/path.txt"));
     EXPECT_TRUE(recorded().isEmpty());
 }
+
+// ---- the application and the launcher side by side
+
+// The launcher's bundle: its version has an entry of its own, and its product table maps device
+// type 13:1 to the product "PX200".
+class BothApplicationsPreferences : public AppPreferenceFixture,
+                                    public ::testing::WithParamInterface<ProcessVariant::Value> {
+protected:
+    void SetUp() override
+    {
+        AppPreferenceFixture::SetUp();
+        PropertyList::writeFile(root + "/Contents/Info.plist",
+                                PlistDictionary{{"CFBundleName", "Sample"}, {"CFBundleShortVersionString", "2.0"}});
+        PropertyList::writeFile(
+            root + "/Contents/Resources/miscellaneous.plist",
+            PlistDictionary{{"Sample", PlistDictionary{{"ppdFileName", "X100"}, {"optionWindowTitleSuffix", "X100"},
+                                                       {"2.0", PlistDictionary{{"ppdFileName", "X100v2"},
+                                                                               {"optionWindowTitleSuffix", "X100 2"}}}}}});
+        PropertyList::writeFile(
+            root + "/Contents/Resources/iotTypes.plist",
+            PlistDictionary{{"13:1", PlistDictionary{{"matchPrefix", "PX200"}, {"iotName", "Press X200"},
+                                                     {"ppdFileName", "PX200.ppd"}, {"panesTreeFileName", "PanesTree_PX200"},
+                                                     {"convertTableFileName", PlistDictionary{{"2.0", "Convert_PX200"}}}}}});
+        bundle = std::make_unique<Bundle>(root);   // with the new information property list
+    }
+    bool launcher() const { return GetParam() == ProcessVariant::Value::Launcher; }
+    static DestinationInfoPtr destination(const QString &name, int iotType = 13)
+    {
+        auto info = std::make_shared<DestinationInfo>();
+        info->setNbpZone("192.0.2.7");
+        info->setNbpType("http");
+        info->setNbpObject("-" + name);
+        info->setIotType(iotType);
+        info->setIotSubType(1);
+        info->setHttpDestinationName(name);
+        return info;
+    }
+    ScopedProcessVariant process{GetParam()};
+};
+
+TEST_P(BothApplicationsPreferences, ServerEncodingIsTheVariantsOnEveryThread)
+{
+    const StringEncoding expected = launcher() ? StringEncoding::WindowsShiftJIS : StringEncoding::UTF8;
+    EXPECT_EQ(AppPreference::stringEncodingForServer(), expected);
+    StringEncoding onWorker{};
+    std::thread([&onWorker] { onWorker = AppPreference::stringEncodingForServer(); }).join();
+    EXPECT_EQ(onWorker, expected);
+}
+
+TEST_P(BothApplicationsPreferences, FileNamesDeviceTypeAndTitleWithAndWithoutACurrentDestination)
+{
+    AppPreference p = preference();
+    // Without a current destination both read the per-product information; the launcher the
+    // entry of its version.
+    EXPECT_EQ(p.ppdFileNameWithAppName(), launcher() ? "X100v2" : "X100");
+    EXPECT_EQ(p.optionWindowTitleWithAppName(), launcher() ? "Tamsel - X100 2" : "VQ Tamsel for X100");
+    EXPECT_EQ(p.panesTreeFileNameWithAppName(), QString());
+    EXPECT_EQ(p.destinationIotType(), launcher() ? 1 : 13);
+
+    p.setDestinationInfo(destination("Proof", 13));
+    EXPECT_EQ(p.ppdFileNameWithAppName(), launcher() ? "PX200.ppd" : "X100");
+    EXPECT_EQ(p.panesTreeFileNameWithAppName(), launcher() ? "PanesTree_PX200" : QString());
+    EXPECT_EQ(p.convertTableFileNameWithAppName(), launcher() ? "Convert_PX200" : QString());
+    EXPECT_EQ(p.destinationIotType(), 13);
+    // A destination of no product of the table has no file names in the launcher.
+    p.setDestinationInfo(destination("Other", 7));
+    EXPECT_EQ(p.ppdFileNameWithAppName(), launcher() ? "" : "X100");
+    EXPECT_EQ(p.destinationIotType(), launcher() ? 7 : 13);
+}
+
+TEST_P(BothApplicationsPreferences, DestinationPopupOutcomes)
+{
+    AppPreference p = preference();
+    p.setSelectedProductCodeSource([] { return QStringLiteral("PX200"); });
+    ASSERT_TRUE(p.saveDestinationInfoList({destination("Press"), destination("Proof")},
+                                          AppPreference::destinationListKeyForProduct("PX200")).ok());
+    ASSERT_TRUE(p.saveDestinationInfoList({destination("Elsewhere")}, AppPreference::destinationListKeyForProduct("JX7")).ok());
+    const auto titles = [](const QComboBox &popup) {
+        QStringList list;
+        for (int i = 0; i < popup.count(); ++i)
+            list.append(popup.itemText(i));
+        return list;
+    };
+    QComboBox popup;
+    popup.addItem("Proof");
+
+    // No given destination: the previous title is selected again.
+    EXPECT_EQ(p.buildDestinationInfoListPupup(&popup, nullptr), launcher());
+    EXPECT_EQ(titles(popup), launcher() ? QStringList({"Press", "Proof"}) : QStringList());
+    EXPECT_EQ(popup.currentText(), launcher() ? "Proof" : "");
+    // The title gone: the first item, and the answer NO.
+    popup.setItemText(popup.currentIndex(), "Gone");
+    EXPECT_FALSE(p.buildDestinationInfoListPupup(&popup, nullptr));
+    EXPECT_EQ(popup.currentText(), launcher() ? "Press" : "");
+
+    // A given destination already listed is not selected.
+    const DestinationInfoPtr listed = destination("Proof");
+    EXPECT_EQ(p.buildDestinationInfoListPupup(&popup, listed), launcher());
+    EXPECT_EQ(titles(popup), launcher() ? QStringList({"Press", "Proof"}) : QStringList({"Proof"}));
+    EXPECT_EQ(popup.currentText(), launcher() ? "Press" : "Proof");
+
+    // One not listed is appended and selected; only the application makes it current.
+    const DestinationInfoPtr script = destination("Script");
+    EXPECT_FALSE(p.buildDestinationInfoListPupup(&popup, script));
+    EXPECT_EQ(titles(popup), launcher() ? QStringList({"Press", "Proof", "Script"}) : QStringList({"Script"}));
+    EXPECT_EQ(popup.currentText(), "Script");
+    EXPECT_EQ(popup.currentData().value<DestinationInfoPtr>(), script);
+    EXPECT_EQ(p.getDestinationInfo() == script, !launcher());
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, BothApplicationsPreferences,
+                         bothProcessVariants(), processVariantName);
 
 } // namespace

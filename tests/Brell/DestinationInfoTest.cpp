@@ -1,6 +1,8 @@
 #include "DestinationInfo.h"
 #include "MemoryCredentialStore.h"
 
+#include "ScopedProcessVariant.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -254,5 +256,79 @@ TEST(Credentials, NoLookupWithoutAuthentication)
         PlistDictionary{{"nbpZone", "server"}, {"paramName", "Press"}}, store);
     EXPECT_EQ(info->password(), "");
 }
+
+// The application's and the launcher's records side by side: each row is one behaviour, with
+// what each process answers.
+class BothApplications : public ::testing::TestWithParam<ProcessVariant::Value> {
+protected:
+    bool launcher() const { return GetParam() == ProcessVariant::Value::Launcher; }
+    ScopedProcessVariant process{GetParam()};
+};
+
+TEST_P(BothApplications, AnElevenFieldLineGivesFieldTenAsProductCodeAndWritesSixFieldsBack)
+{
+    const QString line = "192.0.2.7\thttp\t-Press\t13\t1\tFloor 3\tf6\tf7\tf8\tf9\tJX7\tf11";
+    const DestinationInfoPtr info = DestinationInfo::destinationInfoWithString(line);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->nbpProduct(), launcher() ? "JX7" : "");
+    EXPECT_EQ(info->toString(), "192.0.2.7\thttp\t-Press\t13\t1\tFloor 3");
+    // Ten fields carry no product code.
+    EXPECT_EQ(DestinationInfo::destinationInfoWithString("a\thttp\tc\t1\t2\tn\t6\t7\t8\t9")->nbpProduct(), "");
+}
+
+TEST_P(BothApplications, DestinationsDifferingOnlyInTheProductCodeAreEqualInTheApplicationOnly)
+{
+    DestinationInfo first;
+    first.setNbpZone("192.0.2.7");
+    first.setNbpType("http");
+    first.setNbpObject("-Press");
+    first.setNbpProduct("JX7");
+    DestinationInfo second = first;
+    EXPECT_TRUE(first.isEqualTonNbpTuple(&second));
+    second.setNbpProduct("PX200");
+    EXPECT_EQ(first.isEqualTonNbpTuple(&second), !launcher());
+}
+
+TEST_P(BothApplications, OnlyTheLauncherTellsOtherTypesFromHttpDestinations)
+{
+    DestinationInfo info;
+    info.setNbpZone("Zone A");
+    info.setNbpType("LaserWriter");
+    info.setNbpObject("Proof");
+    info.setIotType(13);
+    info.setHttpDestinationName("Setting");
+    EXPECT_EQ(info.isHttpType(), !launcher());
+    EXPECT_EQ(info.popupName(), launcher() ? "Zone A:Proof" : "Setting");
+    EXPECT_EQ(info.toString(), launcher() ? "Zone A\tLaserWriter\tProof\t13\t0" : "Zone A\tLaserWriter\tProof\t13\t0\tSetting");
+    info.setNbpType("http");
+    EXPECT_TRUE(info.isHttpType());
+    EXPECT_EQ(info.popupName(), "Setting");
+}
+
+TEST_P(BothApplications, TheLauncherHasNoProxyAuthenticationOrHostNameAndStoresNoPassword)
+{
+    const PlistDictionary stored{{"nbpZone", "192.0.2.7"}, {"paramName", "Press"}, {"isUseProxy", 1},
+                                 {"proxyHost", "proxy.example"}, {"proxyPort", 8080}, {"isUseAuthentication", 1},
+                                 {"userName", "operator"}, {"hostName", "press.local"}};
+    MemoryCredentialStore store;
+    ASSERT_TRUE(store.setPassword("192.0.2.7", "Press", "s3cret").ok());
+    const DestinationInfoPtr info = DestinationInfo::destinationInfoWithDictionary(stored, store);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->isUseProxy(), !launcher());
+    EXPECT_EQ(info->proxyHost(), launcher() ? "" : "proxy.example");
+    EXPECT_EQ(info->proxyPort(), launcher() ? 0 : 8080);
+    EXPECT_EQ(info->isUseAuthentication(), !launcher());
+    EXPECT_EQ(info->userName(), launcher() ? "" : "operator");
+    EXPECT_EQ(info->password(), launcher() ? "" : "s3cret");
+    EXPECT_EQ(info->hostName(), launcher() ? "" : "press.local");
+    // The launcher keeps the keys it does not read, and leaves the store alone.
+    EXPECT_EQ(info->toDictionary(), stored);
+    info->setPassword("changed");
+    ASSERT_TRUE(info->storePassword(store).ok());
+    EXPECT_EQ(store.password("192.0.2.7", "Press"), std::optional<QString>(launcher() ? "s3cret" : "changed"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, BothApplications,
+                         bothProcessVariants(), processVariantName);
 
 } // namespace

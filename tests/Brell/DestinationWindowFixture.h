@@ -41,7 +41,7 @@ protected:
         qunsetenv("http_proxy");
         qunsetenv("HTTP_PROXY");
         previousMainBundle = Bundle::mainBundle().bundlePath();
-        Bundle::setMainBundle(QStringLiteral(VARNICK_SAMPLE_BUNDLE));
+        Bundle::setMainBundle(mainBundlePath());
         defaults = std::make_shared<UserDefaults>(QStringLiteral("com.norvel.varnick"), defaultsFolder.path());
         previousDefaults = UserDefaults::setStandard(defaults);
         previousStore = CredentialStore::install(store);
@@ -54,6 +54,8 @@ protected:
         previousDialog = HttpAuthWinController::install(dialog);
         previousChooser = ChooserSheetConroller::install(chooser);
     }
+    // The bundle the windows run in.
+    virtual QString mainBundlePath() const { return QStringLiteral(VARNICK_SAMPLE_BUNDLE); }
     void TearDown() override
     {
         chooser.reset();

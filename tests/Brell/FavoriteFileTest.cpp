@@ -1,5 +1,7 @@
 #include "FavoriteFile.h"
 
+#include "ScopedProcessVariant.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -273,5 +275,31 @@ TEST(FavoriteFileNames, PathsAndNames)
     EXPECT_FALSE(FavoriteFile::hasExtension(QString()));
     EXPECT_EQ(FavoriteFile::nameAppendingClassic("Mine"), "Mine (Classic)");
 }
+
+// A Roman-script system: the application writes in its local encoding (code page 1252), the
+// launcher in the server encoding (code page 932), whatever language it runs in.
+class BothApplicationsFavorites : public FavoriteFileFixture, public ::testing::WithParamInterface<ProcessVariant::Value> {
+protected:
+    bool launcher() const { return GetParam() == ProcessVariant::Value::Launcher; }
+    ScopedProcessVariant process{GetParam()};
+};
+
+TEST_P(BothApplicationsFavorites, AreWrittenInTheLocalOrTheServerEncoding)
+{
+    const FavoriteFile::WriteSettings roman{deviceType, FavoriteFile::macRomanScript, {}};
+    // Japanese has no place in code page 1252, "é" none in code page 932.
+    const QString japanese = QStringLiteral("テスト");
+    const QByteArray inCp932 = "\x83" "e\x83X\x83g";
+    EXPECT_EQ(bool(favorite(QStringLiteral("Café"), {{"P", "X"}}).writeToFile(path("Roman"), roman)), !launcher());
+    ASSERT_EQ(bool(favorite(japanese, {{"P", japanese}}).writeToFile(path(), roman)), launcher());
+    if (launcher()) {
+        EXPECT_EQ(contentsOf(path()), "2\n13\n0\nComment=" + inCp932 + "\nP=" + inCp932 + "\t\t");
+        EXPECT_EQ(FavoriteFile(path(), deviceType).comment(), japanese);
+    } else {
+        EXPECT_EQ(contentsOf(path("Roman")), QByteArray("2\n13\n3\nComment=Caf\xe9\nP=X\t\t"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, BothApplicationsFavorites, bothProcessVariants(), processVariantName);
 
 } // namespace

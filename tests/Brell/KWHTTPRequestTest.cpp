@@ -3,6 +3,7 @@
 #include "DestinationInfo.h"
 #include "HttpTransferAbort.h"
 #include "ScriptedHttpPeer.h"
+#include "ScopedProcessVariant.h"
 #include "UnacceptingListener.h"
 #include "VarnickHttpCmdExtensionMethods.h"
 
@@ -332,5 +333,54 @@ TEST_F(ShortLimits, AnExceptedHostIgnoresTheSystemProxyButKeepsTheDestinationsPr
     ASSERT_TRUE(reply);
     EXPECT_TRUE(destinationProxy.request().startsWith("POST http://printer.invalid/cgi-bin/varnick.exe HTTP/1.0\r\n"));
 }
+
+// The application's and the launcher's command set side by side: the launcher encodes and
+// decodes in code page 932, takes no proxy from the destination, and a failure is only the
+// missing reply (the error type is never written).
+class BothApplicationsCommands : public ShortLimits, public ::testing::WithParamInterface<ProcessVariant::Value> {
+protected:
+    bool launcher() const { return GetParam() == ProcessVariant::Value::Launcher; }
+    ScopedProcessVariant process{GetParam()};
+};
+
+TEST_P(BothApplicationsCommands, RequestAndReplyTextsAreInTheServerEncoding)
+{
+    // "Press" in katakana: three characters, six bytes in code page 932.
+    const QString press = QString::fromUtf8("\xE3\x83\x97\xE3\x83\xAC\xE3\x82\xB9");
+    const QByteArray cp932 = "\x83v\x83\x8C\x83X";
+    ScriptedHttpPeer peer({{"HTTP/1.0 200 OK\r\n\r\nY_NAME=" + (launcher() ? cp932 : press.toUtf8()) + "\r\n"}});
+    const auto reply = Cmd::sendRequest(Cmd::isStartCommand(press), urlOf(peer), nullptr);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->value("Y_NAME"), press + "\r");
+    EXPECT_TRUE(peer.request().contains(launcher() ? cp932 : press.toUtf8()));
+}
+
+TEST_P(BothApplicationsCommands, ATimeOutSetsTheErrorTypeInTheApplicationOnly)
+{
+    ScriptedHttpPeer peer({}, holdOpenMs);
+    qint32 errType = 0;
+    const auto reply = Cmd::sendRequest(Cmd::endCommand(1), urlOf(peer), nullptr, &errType,
+                                        {nullptr, KWHTTPRequest::TimeLimits{100ms, 300ms}});
+    EXPECT_FALSE(reply);
+    EXPECT_EQ(errType, launcher() ? 0 : -1);
+}
+
+TEST_P(BothApplicationsCommands, OnlyTheApplicationSendsThroughTheDestinationsProxy)
+{
+    ScriptedHttpPeer destinationProxy({{"HTTP/1.0 200 OK\r\n\r\nY_RESULT=1\r\n"}});
+    ScriptedHttpPeer server({{"HTTP/1.0 200 OK\r\n\r\nY_RESULT=0\r\n"}});
+    DestinationInfo destination;
+    destination.setIsUseProxy(true);
+    destination.setProxyHost(QStringLiteral("127.0.0.1"));
+    destination.setProxyPort(destinationProxy.port());
+    const auto reply = Cmd::sendRequest(Cmd::endCommand(1), urlOf(server), &destination);
+    // Let the peer that got nothing end.
+    Cmd::sendRequest(Cmd::endCommand(1), urlOf(launcher() ? destinationProxy : server), nullptr);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->value("Y_RESULT"), launcher() ? "0\r" : "1\r");
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, BothApplicationsCommands,
+                         bothProcessVariants(), processVariantName);
 
 } // namespace

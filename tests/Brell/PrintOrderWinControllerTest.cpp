@@ -1,5 +1,6 @@
 #include "PrintOrderWinController.h"
 
+#include "ScopedProcessVariant.h"
 #include "ScriptedPresenter.h"
 #include "TestEnvironment.h"
 
@@ -322,7 +323,8 @@ protected:
     void show(const QStringList &list) { launcher.modalWindow([this](int c) { codes.push_back(c); }, list); }
     void press(const char *name) { launcher.window()->findChild<QPushButton *>(name)->click(); }
 
-    PrintOrderWinController launcher{PrintOrderWinController::Variant::Launcher};
+    ScopedProcessVariant launcherProcess{ProcessVariant::Value::Launcher};
+    PrintOrderWinController launcher;
     std::vector<int> codes;
 };
 

@@ -34,16 +34,16 @@ TEST(ProcessObjects, RegistersEverythingAndPutsBackWhatWasThereBefore)
     AppPreference &preferencesBefore = AppPreference::sharedInstance();
     auto store = std::make_shared<MemoryCredentialStore>();
     {
-        const ProcessObjects objects({std::make_shared<ScriptedPresenter>(), store,
-                                      PrintOrderWinController::Variant::Launcher});
+        const ProcessObjects objects({std::make_shared<ScriptedPresenter>(), store, ProcessVariant::Value::Launcher});
+        EXPECT_TRUE(ProcessVariant::isLauncher());
         EXPECT_EQ(&AppPreference::sharedInstance(), &objects.preferences());
         EXPECT_EQ(&PrintOrderWinController::sharedInstance(), &objects.printOrder());
-        EXPECT_EQ(objects.printOrder().variant(), PrintOrderWinController::Variant::Launcher);
         EXPECT_EQ(&HttpAuthWinController::sharedInstance(), &objects.httpDestinationDialog());
         EXPECT_EQ(&ChooserSheetConroller::sharedInstance(), &objects.chooser());
         EXPECT_EQ(&CredentialStore::instance(), store.get());
         EXPECT_NE(&Presenter::instance(), &presenterBefore);
     }
+    EXPECT_EQ(ProcessVariant::current(), ProcessVariant::Value::Application);
     EXPECT_EQ(&UserDefaults::standard(), &before);
     EXPECT_EQ(&Presenter::instance(), &presenterBefore);
     EXPECT_EQ(CredentialStore::shared(), storeBefore);
@@ -60,7 +60,7 @@ TEST(ProcessObjects, PreferencesOutliveTheDefaultsAndTheStoreTheyWereMadeWith)
     QTemporaryDir dir;
     auto firstStore = std::make_shared<MemoryCredentialStore>();
     const ProcessObjects objects({std::make_shared<ScriptedPresenter>(), firstStore,
-                                  PrintOrderWinController::Variant::Application});
+                                  ProcessVariant::Value::Application});
     const auto previousDefaults = UserDefaults::setStandard(std::make_shared<UserDefaults>("com.example.first", dir.path()));
     const auto preferences = AppPreference::makeStandard();
     const auto previousPreferences = AppPreference::install(preferences);

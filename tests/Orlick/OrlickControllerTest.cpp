@@ -5,6 +5,7 @@
 #include "TestEnvironment.h"
 
 #include "AppPreference.h"
+#include "ChooserSheetConroller.h"
 #include "MemoryCredentialStore.h"
 #include "MenuUtil.h"
 #include "PrintOrderWinController.h"
@@ -40,7 +41,7 @@ struct Launcher {
     Launcher(Bundle &bundle, std::shared_ptr<UserDefaults> defaults, const QString &folders)
         : preferences(bundle, defaults, store,
                       AppPreference::Folders{folders + "/Preferences", folders + "/Library", folders + "/Applet"})
-        , controller(appDelegate, bundle, *defaults, preferences, printOrder)
+        , controller(appDelegate, bundle, *defaults, preferences, printOrder, chooser)
     {
         controller.applicationWillFinishLaunching();
         controller.awakeFromNib();
@@ -63,7 +64,8 @@ struct Launcher {
 
     std::shared_ptr<MemoryCredentialStore> store = std::make_shared<MemoryCredentialStore>();
     AppPreference preferences;
-    PrintOrderWinController printOrder{PrintOrderWinController::Variant::Launcher};
+    PrintOrderWinController printOrder;
+    ChooserSheetConroller chooser;
     OrlickAppDelegate appDelegate;
     OrlickController controller;
 };
@@ -154,7 +156,7 @@ TEST_F(OrlickControllerTest, ProductMenuListsOnlyEmbeddedProductsWithTagsFromZer
     EXPECT_EQ(launcher->productTags(), QList<int>({0, 1, 2}));
     EXPECT_EQ(launcher->ui()._versionField->text(), QStringLiteral("Version 2.5.31"));
     EXPECT_EQ(launcher->ui()._nextButton->text(), QStringLiteral("Next >"));
-    EXPECT_EQ(launcher->ui()._selectingAprinterButton->itemText(0), QStringLiteral("Printer"));
+    EXPECT_EQ(launcher->ui()._selectingAprinterButton->placeholderText(), QStringLiteral("Printer"));
     EXPECT_EQ(launcher->controller.outDropView()->delegate(), &launcher->controller);
 }
 
