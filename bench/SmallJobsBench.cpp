@@ -95,7 +95,7 @@ QString writeCurlConfig(const QString &folder, const QStringList &paths, const D
     for (int i = 0; i < paths.size(); ++i) {
         taskInfo job;
         job.copyFromParam(paths[i], &destination, jobOptions(), false, false);
-        const QString ticket = QString::fromUtf8(job.buildPrintOptionChars(QStringLiteral("&"), QString(), Cmd::serverEncoding));
+        const QString ticket = QString::fromUtf8(job.buildPrintOptionChars(QStringLiteral("&"), QString(), Cmd::serverEncoding()));
         QFile document(paths[i]);
         if (!document.open(QIODevice::ReadOnly))
             return QString();
