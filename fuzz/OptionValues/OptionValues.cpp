@@ -3,6 +3,7 @@
 // language with or without a decimal comma; the rest are "keyword=value" lines.
 #include "PrintOptionConverter.h"
 
+#include "Bundle.h"
 #include "UserDefaults.h"
 
 #include <cstddef>
@@ -17,6 +18,8 @@ UserDefaults &languageDefaults()
     // In memory only: nothing is ever synchronized to the folder.
     static const bool installed = [] {
         UserDefaults::setStandard(std::make_unique<UserDefaults>(QStringLiteral("fuzz.options"), QStringLiteral("/nonexistent")));
+        // A refused conversion says why in a localized text: a bundle without texts answers keys.
+        Bundle::setMainBundle(QString());
         return true;
     }();
     (void)installed;
@@ -34,7 +37,8 @@ PrintOptions optionsFrom(const QString &text)
     return options;
 }
 
-// Every crease position stays on the sheet once measured from the other edge.
+// Every crease position of a conversion that succeeded stays on the sheet once measured from the
+// other edge (a crease beyond the sheet refuses the conversion).
 void checkCreases(const PrintOptions &options)
 {
     if (options.value(QStringLiteral("CreaseNum")).isEmpty() || options.value(QStringLiteral("ChgPrintPaperSizeLength")).isEmpty())
@@ -57,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                  PlistArray{PlistValue(data[0] % 2 ? QStringLiteral("de") : QStringLiteral("en"))});
     PrintOptions options = optionsFrom(QString::fromUtf8(reinterpret_cast<const char *>(data) + 1, qsizetype(size - 1)));
     PrintOptionConverter::convertToInternalPpdKeyword(options);
-    (void)PrintOptionConverter::convertToCanonicalPpdKeyword(options, true, PrintOptionConverter::PasswordFailure::LeaveOut);
-    checkCreases(options);
+    if (PrintOptionConverter::convertToCanonicalPpdKeyword(options, true, PrintOptionConverter::PasswordFailure::LeaveOut))
+        checkCreases(options);
     PrintOptionConverter::convertToInternalPpdKeyword(options);
     return 0;
 }
