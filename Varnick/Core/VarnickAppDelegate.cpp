@@ -19,12 +19,12 @@
 
 #include "Bundle.h"
 #include "Failure.h"
+#include "FileName.h"
 #include "NotificationQueue.h"
 #include "Presenter.h"
 #include "UserDefaults.h"
 
 #include <QAction>
-#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
@@ -192,13 +192,13 @@ void VarnickAppDelegate::applicationWillTerminate()
 
 bool VarnickAppDelegate::_refusePath(const QString &path) const
 {
-    const QFileInfo file(path);
-    if (!file.exists()) {
+    const FileName::Status file = FileName::status(path);
+    if (!file.exists) {
         SimpleAlert(localized(QStringLiteral("File not found")),
                     fillPlaceholders(localized(QStringLiteral("msgFileNotFound")), {path}));
         return true;
     }
-    if (file.isDir()) {
+    if (file.isFolder) {
         SimpleAlert(localized(QStringLiteral("Error")), localized(QStringLiteral("msgCannotSendFolder")));
         return true;
     }
