@@ -74,6 +74,8 @@ TEST(FileName, StatusReachesTheFileOfTheExactBytes)
     EXPECT_EQ(status.size, 5);
     EXPECT_TRUE(FileName::status(folder.path()).isFolder);
     EXPECT_FALSE(FileName::status(folder.path() + "/caf\xef\xbf\xbd.pdf").exists);
+    // QDir, and so the temporary folder's removal, does not see such names.
+    EXPECT_EQ(::unlink(document.constData()), 0);
 }
 
 } // namespace

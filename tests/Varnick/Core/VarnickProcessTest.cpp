@@ -239,7 +239,8 @@ TEST_F(VarnickProcess, DirectRunSendsADocumentWhoseNameIsNotUtf8)
     ASSERT_TRUE(server->start(TestEnvironment::buildDir())) << server->errorText().toStdString();
     const QByteArray name = "caf\xe9.pdf";
     const QByteArray content = "%PDF-1.4\n% caf\xe9\n";
-    const int fd = ::open((QFile::encodeName(scratch.path()) + '/' + name).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    const QByteArray document = QFile::encodeName(scratch.path()) + '/' + name;
+    const int fd = ::open(document.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::write(fd, content.constData(), size_t(content.size())), content.size());
     ::close(fd);
@@ -263,6 +264,8 @@ TEST_F(VarnickProcess, DirectRunSendsADocumentWhoseNameIsNotUtf8)
     QProcess &instance = startInstance();
     expectForwarded(startNamingDocument(name, direct));
     expectLastJobHoldsTheDocument(2, instance);
+    // QDir, and so the temporary folder's removal, does not see such names.
+    EXPECT_EQ(::unlink(document.constData()), 0);
 }
 
 // A direct run with nothing to send (here: no destination) ends as one that sent: the

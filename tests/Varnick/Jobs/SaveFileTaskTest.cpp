@@ -9,6 +9,7 @@
 #include "TestEnvironment.h"
 
 #include "Bundle.h"
+#include "FileName.h"
 #include "PrintOptionConverter.h"
 #include "ProgressWinController.h"
 #include "ScriptedPresenter.h"
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -37,16 +39,20 @@ namespace {
 constexpr int jobTimeoutMs = 60000;
 constexpr qint64 chunk = qint64(SaveFileTask::copyChunk);
 
+// Files are reached by the exact bytes of their names, which need not be UTF-8.
 QByteArray fileBytes(const QString &path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    QFile file;
+    const int fd = ::open(FileName::toSystem(path).constData(), O_RDONLY | O_CLOEXEC);
+    return fd >= 0 && file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle) ? file.readAll() : QByteArray();
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QFile file;
+    const int fd = ::open(FileName::toSystem(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
@@ -268,6 +274,23 @@ TEST_F(SaveTask, SavesADocumentFromAnotherFileSystem)
     const QByteArray saved = fileBytes(targetPath);
     EXPECT_EQ(saved.size(), 95 + 22 + document.size());
     EXPECT_TRUE(saved.endsWith(document));
+}
+
+// A document and a target whose names are not UTF-8 are read and written under their own bytes.
+TEST_F(SaveTask, SavesADocumentWhoseNameIsNotUtf8WhereThePanelSaid)
+{
+    documentPath = FileName::fromSystem(QFile::encodeName(folder.path()) + "/caf\xe9.pdf");
+    targetPath = FileName::fromSystem(QFile::encodeName(folder.path()) + "/caf\xe9.jbf");
+    makeJob(PrintOptions{});
+    const QByteArray document = documentOf(chunk + 5);
+    writeFile(documentPath, document);
+    ASSERT_TRUE(save());
+
+    EXPECT_EQ(states(), QStringList({"state 1", "state 2"}));
+    EXPECT_TRUE(fileBytes(targetPath).endsWith(document));
+    // QDir, and so the temporary folder's removal, does not see such names.
+    for (const QString &path : {documentPath, targetPath})
+        EXPECT_EQ(::unlink(FileName::toSystem(path).constData()), 0);
 }
 
 // ---- Failures before the copy ----
