@@ -1,5 +1,7 @@
 #include "FileName.h"
 
+#include <QUrl>
+
 #include <climits>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -100,6 +102,15 @@ FileName::Status FileName::status(const QString &path)
     if (::stat(toSystem(path).constData(), &info) != 0)
         return {};
     return {true, S_ISDIR(info.st_mode), qint64(info.st_size)};
+}
+
+QString FileName::fromLocalFileUrl(const QUrl &url)
+{
+    // QUrl::toLocalFile reads the bytes as UTF-8 and loses any others; a URL naming a host is
+    // left to it.
+    if (!url.host().isEmpty())
+        return url.toLocalFile();
+    return fromSystem(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
 }
 
 QString FileName::currentFolder()

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QUrl;
+
 // File names on Linux are bytes, which need not be UTF-8. A path is carried in a QString with
 // every byte that does not belong to a valid UTF-8 sequence kept as the lone surrogate
 // U+DC80..U+DCFF, a code that no valid UTF-8 text decodes to; so the mapping goes both ways
@@ -26,6 +28,8 @@ public:
         qint64 size = 0;
     };
     static Status status(const QString &path);
+    // The path of a local file's URL (a drag's), its percent-encoded bytes kept as they are.
+    static QString fromLocalFileUrl(const QUrl &url);
     // The working folder, as the system names it.
     static QString currentFolder();
 };

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,14 @@ TEST(FileName, TextWithoutEscapesIsItsUtf8)
     const QString typed = QString::fromUtf8("/tmp/\xc3\xa9t\xc3\xa9 \xf0\x9f\x82\x80.pdf");
     EXPECT_EQ(FileName::toSystem(typed), typed.toUtf8());
     EXPECT_TRUE(FileName::isText(typed));
+}
+
+// A drag names its files by URL: the percent-encoded bytes are the name's, UTF-8 or not.
+TEST(FileName, LocalFileUrlGivesTheNameOfItsBytes)
+{
+    EXPECT_EQ(FileName::toSystem(FileName::fromLocalFileUrl(QUrl("file:///tmp/caf%E9.pdf"))), QByteArray("/tmp/caf\xe9.pdf"));
+    for (const QUrl &url : {QUrl("file:///tmp/caf%C3%A9%20a.pdf"), QUrl::fromLocalFile("/tmp/x y#%.pdf"), QUrl("file://host/share/a.pdf")})
+        EXPECT_EQ(FileName::fromLocalFileUrl(url), url.toLocalFile()) << url.toString().toStdString();
 }
 
 TEST(FileName, StatusReachesTheFileOfTheExactBytes)

@@ -10,6 +10,7 @@
 #include "VarnickRequest.h"
 
 #include "Bundle.h"
+#include "FileName.h"
 #include "ScriptedPresenter.h"
 #include "TestEnvironment.h"
 
@@ -26,6 +27,9 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -190,6 +194,27 @@ TEST_F(Application, FilesDroppedOnTheWindowAreOpened)
     runUntilIdle();
     ASSERT_EQ(fakes.settingsWindow.runs.size(), 1u);
     EXPECT_EQ(fakes.settingsWindow.runs[0], documents);
+}
+
+// A drag names a file by the percent-encoded bytes of its name, which need not be UTF-8.
+TEST_F(Application, AFileDroppedOnTheWindowIsOpenedUnderTheBytesOfItsName)
+{
+    app.finishLaunching({});
+    const QByteArray name = QFile::encodeName(scratch.path()) + "/caf\xe9.pdf";
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    QMimeData data;
+    data.setUrls({QUrl(QString::fromLatin1("file://" + name.toPercentEncoding("/")))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&app.mainWindow(), &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&app.mainWindow(), &drop);
+    runUntilIdle();
+    ASSERT_EQ(fakes.settingsWindow.runs.size(), 1u);
+    EXPECT_EQ(fakes.settingsWindow.runs[0], QStringList{FileName::fromSystem(name)});
+    // QDir, and so the temporary folder's removal, does not see such names.
+    EXPECT_EQ(::unlink(name.constData()), 0);
 }
 
 // Floating panels change their level by these notifications.
