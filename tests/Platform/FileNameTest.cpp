@@ -1,14 +1,13 @@
 #include "FileName.h"
 
+#include "ByteNamedFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -71,20 +70,14 @@ TEST(FileName, LocalFileUrlGivesTheNameOfItsBytes)
 TEST(FileName, StatusReachesTheFileOfTheExactBytes)
 {
     QTemporaryDir folder;
-    const QByteArray document = QFile::encodeName(folder.path()) + "/caf\xe9.pdf";
-    const int fd = ::open(document.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::write(fd, "12345", 5), 5);
-    ::close(fd);
+    const ByteNamedFile document(folder.path(), "caf\xe9.pdf", "12345");
 
-    const FileName::Status status = FileName::status(FileName::fromSystem(document));
+    const FileName::Status status = FileName::status(FileName::fromSystem(document.path()));
     EXPECT_TRUE(status.exists);
     EXPECT_FALSE(status.isFolder);
     EXPECT_EQ(status.size, 5);
     EXPECT_TRUE(FileName::status(folder.path()).isFolder);
     EXPECT_FALSE(FileName::status(folder.path() + "/caf\xef\xbf\xbd.pdf").exists);
-    // QDir, and so the temporary folder's removal, does not see such names.
-    EXPECT_EQ(::unlink(document.constData()), 0);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "VarnickRequest.h"
 
 #include "Bundle.h"
+#include "ByteNamedFile.h"
 #include "FileName.h"
 #include "ScriptedPresenter.h"
 #include "TestEnvironment.h"
@@ -27,9 +28,6 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -200,21 +198,16 @@ TEST_F(Application, FilesDroppedOnTheWindowAreOpened)
 TEST_F(Application, AFileDroppedOnTheWindowIsOpenedUnderTheBytesOfItsName)
 {
     app.finishLaunching({});
-    const QByteArray name = QFile::encodeName(scratch.path()) + "/caf\xe9.pdf";
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-    ASSERT_GE(fd, 0);
-    ::close(fd);
+    const ByteNamedFile document(scratch.path(), "caf\xe9.pdf");
     QMimeData data;
-    data.setUrls({QUrl(QString::fromLatin1("file://" + name.toPercentEncoding("/")))});
+    data.setUrls({QUrl(QString::fromLatin1("file://" + document.path().toPercentEncoding("/")))});
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&app.mainWindow(), &enter);
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&app.mainWindow(), &drop);
     runUntilIdle();
     ASSERT_EQ(fakes.settingsWindow.runs.size(), 1u);
-    EXPECT_EQ(fakes.settingsWindow.runs[0], QStringList{FileName::fromSystem(name)});
-    // QDir, and so the temporary folder's removal, does not see such names.
-    EXPECT_EQ(::unlink(name.constData()), 0);
+    EXPECT_EQ(fakes.settingsWindow.runs[0], QStringList{FileName::fromSystem(document.path())});
 }
 
 // Floating panels change their level by these notifications.

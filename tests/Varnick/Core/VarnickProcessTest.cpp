@@ -1,6 +1,7 @@
 // Real Varnick processes: the first start is the instance, later starts hand their requests to
 // it over the command channel and end.
 
+#include "ByteNamedFile.h"
 #include "PrintServerProcess.h"
 #include "TestEnvironment.h"
 
@@ -18,7 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <fcntl.h>
 #include <memory>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -239,11 +239,7 @@ TEST_F(VarnickProcess, DirectRunSendsADocumentWhoseNameIsNotUtf8)
     ASSERT_TRUE(server->start(TestEnvironment::buildDir())) << server->errorText().toStdString();
     const QByteArray name = "caf\xe9.pdf";
     const QByteArray content = "%PDF-1.4\n% caf\xe9\n";
-    const QByteArray document = QFile::encodeName(scratch.path()) + '/' + name;
-    const int fd = ::open(document.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::write(fd, content.constData(), size_t(content.size())), content.size());
-    ::close(fd);
+    const ByteNamedFile document(scratch.path(), name, content);
     const QStringList direct = {"--drop-files", "--direct", "--printer", server->host() + "\thttp\tPX100-Press1\t13\t0"};
     const auto expectLastJobHoldsTheDocument = [&](qsizetype jobs, QProcess &instance) {
         QElapsedTimer clock;
@@ -264,8 +260,6 @@ TEST_F(VarnickProcess, DirectRunSendsADocumentWhoseNameIsNotUtf8)
     QProcess &instance = startInstance();
     expectForwarded(startNamingDocument(name, direct));
     expectLastJobHoldsTheDocument(2, instance);
-    // QDir, and so the temporary folder's removal, does not see such names.
-    EXPECT_EQ(::unlink(document.constData()), 0);
 }
 
 // A direct run with nothing to send (here: no destination) ends as one that sent: the

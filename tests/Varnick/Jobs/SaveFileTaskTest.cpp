@@ -9,6 +9,7 @@
 #include "TestEnvironment.h"
 
 #include "Bundle.h"
+#include "ByteNamedFile.h"
 #include "FileName.h"
 #include "PrintOptionConverter.h"
 #include "ProgressWinController.h"
@@ -39,7 +40,7 @@ namespace {
 constexpr int jobTimeoutMs = 60000;
 constexpr qint64 chunk = qint64(SaveFileTask::copyChunk);
 
-// Files are reached by the exact bytes of their names, which need not be UTF-8.
+// The file of the exact bytes of the name, which need not be UTF-8.
 QByteArray fileBytes(const QString &path)
 {
     QFile file;
@@ -49,10 +50,8 @@ QByteArray fileBytes(const QString &path)
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
-    QFile file;
-    const int fd = ::open(FileName::toSystem(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    ASSERT_GE(fd, 0);
-    ASSERT_TRUE(file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
@@ -276,21 +275,19 @@ TEST_F(SaveTask, SavesADocumentFromAnotherFileSystem)
     EXPECT_TRUE(saved.endsWith(document));
 }
 
-// A document and a target whose names are not UTF-8 are read and written under their own bytes.
+// A document and a target whose names are not UTF-8 are read and replaced under their own bytes.
 TEST_F(SaveTask, SavesADocumentWhoseNameIsNotUtf8WhereThePanelSaid)
 {
-    documentPath = FileName::fromSystem(QFile::encodeName(folder.path()) + "/caf\xe9.pdf");
-    targetPath = FileName::fromSystem(QFile::encodeName(folder.path()) + "/caf\xe9.jbf");
+    const QByteArray content = documentOf(chunk + 5);
+    const ByteNamedFile document(folder.path(), "caf\xe9.pdf", content);
+    const ByteNamedFile earlier(folder.path(), "caf\xe9.jbf", "an earlier job file");
+    documentPath = FileName::fromSystem(document.path());
+    targetPath = FileName::fromSystem(earlier.path());
     makeJob(PrintOptions{});
-    const QByteArray document = documentOf(chunk + 5);
-    writeFile(documentPath, document);
     ASSERT_TRUE(save());
 
     EXPECT_EQ(states(), QStringList({"state 1", "state 2"}));
-    EXPECT_TRUE(fileBytes(targetPath).endsWith(document));
-    // QDir, and so the temporary folder's removal, does not see such names.
-    for (const QString &path : {documentPath, targetPath})
-        EXPECT_EQ(::unlink(FileName::toSystem(path).constData()), 0);
+    EXPECT_TRUE(fileBytes(targetPath).endsWith(content));
 }
 
 // ---- Failures before the copy ----
