@@ -1,5 +1,7 @@
 #include "AtomicFile.h"
 
+#include "FileName.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -19,7 +21,7 @@ QByteArray temporaryName(const QString &path)
 {
     const QFileInfo target(path);
     const QString suffix = QString::number(QRandomGenerator::global()->generate64() & 0xffffffffffffULL, 36);
-    return QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName().left(64) + u'-' + suffix);
+    return FileName::toSystem(target.absolutePath() + QStringLiteral("/.") + target.fileName().left(64) + u'-' + suffix);
 }
 
 bool hasNoUnnamedFiles(int error)
@@ -51,8 +53,8 @@ Result<void> AtomicFile::failure(int error)
 Result<std::unique_ptr<AtomicFile>> AtomicFile::create(const QString &path, mode_t mode)
 {
     using Made = Result<std::unique_ptr<AtomicFile>>;
-    const QByteArray native = QFile::encodeName(path);
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const QByteArray native = FileName::toSystem(path);
+    const QByteArray folder = FileName::toSystem(QFileInfo(path).absolutePath());
     struct stat existing {};
     const bool replacing = ::stat(native.constData(), &existing) == 0 && S_ISREG(existing.st_mode);
     int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
@@ -119,7 +121,7 @@ Result<void> AtomicFile::commit()
     const int closed = ::close(std::exchange(fd_, -1));
     if (closed != 0)
         return failure(errno);
-    if (::rename(temporary_.constData(), QFile::encodeName(path_).constData()) != 0)
+    if (::rename(temporary_.constData(), FileName::toSystem(path_).constData()) != 0)
         return failure(errno);
     temporary_.clear();
     return {};

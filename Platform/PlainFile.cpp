@@ -1,5 +1,7 @@
 #include "PlainFile.h"
 
+#include "FileName.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -25,7 +27,7 @@ Result<void> PlainFile::openForReading(QFile &file, Links links, Owner owner)
 {
     const QString path = file.fileName();
     const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (links == Links::Refuse ? O_NOFOLLOW : 0);
-    const int fd = ::open(QFile::encodeName(path).constData(), flags);
+    const int fd = ::open(FileName::toSystem(path).constData(), flags);
     if (fd < 0)
         return Result<void>::failure(cannotOpen(path, errno, links));
     struct stat info {};

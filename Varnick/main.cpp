@@ -7,6 +7,7 @@
 #include "Bundle.h"
 #include "CommandChannelServer.h"
 #include "FavoriteWindowController.h"
+#include "FileName.h"
 #include "NotificationQueue.h"
 #include "OptionWinController.h"
 #include "PaneManagerPanes.h"
@@ -23,7 +24,6 @@
 #include "VarnickRequest.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QTimer>
 
 #include <optional>
@@ -38,7 +38,7 @@ QStringList argumentsOf(int argc, char **argv)
 {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+        arguments.append(FileName::fromSystem(QByteArray(argv[i])));
     return arguments;
 }
 
@@ -139,7 +139,7 @@ int runInstance(SingleInstance &instance, const VarnickRequest &request, int &to
 
 int main(int argc, char **argv)
 {
-    const Result<VarnickRequest> request = VarnickCommandLine::parse(argumentsOf(argc, argv), QDir::currentPath());
+    const Result<VarnickRequest> request = VarnickCommandLine::parse(argumentsOf(argc, argv), FileName::currentFolder());
     if (!request) {
         Console::line(QStringLiteral("Varnick: ") + request.error() + u'\n' + VarnickCommandLine::usage().trimmed());
         return exitBadArguments;

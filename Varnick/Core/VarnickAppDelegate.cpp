@@ -19,12 +19,12 @@
 
 #include "Bundle.h"
 #include "Failure.h"
+#include "FileName.h"
 #include "NotificationQueue.h"
 #include "Presenter.h"
 #include "UserDefaults.h"
 
 #include <QAction>
-#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
@@ -193,14 +193,13 @@ void VarnickAppDelegate::applicationWillTerminate()
 bool VarnickAppDelegate::_refusePath(const QString &path) const
 {
     // One look at the file answers both questions (a drop may bring thousands of documents).
-    const QFileInfo file(path);
-    const bool isFolder = file.isDir();
-    if (!file.exists()) {
+    const FileName::Status file = FileName::status(path);
+    if (!file.exists) {
         SimpleAlert(localized(QStringLiteral("File not found")),
                     fillPlaceholders(localized(QStringLiteral("msgFileNotFound")), {path}));
         return true;
     }
-    if (isFolder) {
+    if (file.isFolder) {
         SimpleAlert(localized(QStringLiteral("Error")), localized(QStringLiteral("msgCannotSendFolder")));
         return true;
     }

@@ -1,6 +1,7 @@
 #include "VarnickApplication.h"
 
 #include "EditActions.h"
+#include "FileName.h"
 #include "NotificationNames.h"
 #include "NotifyUnit.h"
 #include "ScriptExtensionMethods.h"
@@ -58,7 +59,7 @@ QStringList localFilesOf(const QMimeData *data)
     if (data)
         for (const QUrl &url : data->urls())
             if (url.isLocalFile())
-                paths.append(url.toLocalFile());
+                paths.append(FileName::fromLocalFileUrl(url));
     return paths;
 }
 

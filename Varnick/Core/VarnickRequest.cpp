@@ -2,6 +2,8 @@
 
 #include "ScriptCommandKeys.h"
 
+#include "FileName.h"
+
 #include <QDir>
 
 #include <algorithm>
@@ -25,11 +27,31 @@ Result<QStringList> absolutePaths(const PlistValue &value, const QString &key)
         return Result<QStringList>::failure(QStringLiteral("\"%1\" is not a list of paths").arg(key));
     QStringList paths;
     for (const PlistValue &item : value.toArray()) {
-        if (!item.isString() || !QDir::isAbsolutePath(item.toString()))
+        const QString path = item.isData() ? FileName::fromSystem(item.toData()) : item.toString();
+        if (!(item.isString() || item.isData()) || !QDir::isAbsolutePath(path))
             return Result<QStringList>::failure(QStringLiteral("\"%1\" holds an entry that is not an absolute path").arg(key));
-        paths.append(item.toString());
+        paths.append(path);
     }
     return paths;
+}
+
+// A path travels as text when its bytes are UTF-8, else as the bytes themselves: the message is
+// XML, which can carry no other bytes.
+PlistValue pathsMessage(const QStringList &paths)
+{
+    PlistArray items;
+    for (const QString &path : paths)
+        items.push_back(FileName::isText(path) ? PlistValue(path) : PlistValue(FileName::toSystem(path)));
+    return items;
+}
+
+// The arguments of a checked message, every path held as a path again.
+PlistDictionary withPathsAsText(PlistDictionary arguments)
+{
+    const QString &key = ScriptCommandKey::filePathList;
+    if (arguments.contains(key))
+        arguments.set(key, PlistValue::fromStringList(absolutePaths(arguments.value(key), key).value()));
+    return arguments;
 }
 
 bool isOneOf(const QString &key, std::initializer_list<QString> keys)
@@ -58,8 +80,11 @@ VarnickRequest VarnickRequest::dropFiles(PlistDictionary arguments)
 PlistDictionary VarnickRequest::toMessage() const
 {
     if (kind_ == Kind::OpenFiles)
-        return {{commandKey, openCommand}, {pathsKey, PlistValue::fromStringList(paths_)}};
-    return {{commandKey, dropFilesCommand}, {argumentsKey, arguments_}};
+        return {{commandKey, openCommand}, {pathsKey, pathsMessage(paths_)}};
+    PlistDictionary arguments = arguments_;
+    if (arguments.contains(ScriptCommandKey::filePathList))
+        arguments.set(ScriptCommandKey::filePathList, pathsMessage(arguments.value(ScriptCommandKey::filePathList).toStringList()));
+    return {{commandKey, dropFilesCommand}, {argumentsKey, arguments}};
 }
 
 Result<void> VarnickRequest::checkArguments(const PlistDictionary &arguments)
@@ -106,7 +131,7 @@ Result<VarnickRequest> VarnickRequest::fromMessage(const PlistDictionary &messag
         const Result<void> check = checkArguments(arguments.toDictionary());
         if (!check)
             return Result<VarnickRequest>::failure(check.error());
-        return dropFiles(arguments.toDictionary());
+        return dropFiles(withPathsAsText(arguments.toDictionary()));
     }
     return Result<VarnickRequest>::failure(QStringLiteral("unknown command \"%1\"").arg(command));
 }

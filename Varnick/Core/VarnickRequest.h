@@ -23,7 +23,8 @@ public:
     const PlistDictionary &arguments() const { return arguments_; }
 
     // The channel message: {"command": "open", "paths": [...]} or
-    // {"command": "drop files", "arguments": {...}}.
+    // {"command": "drop files", "arguments": {...}}. A path whose bytes are not UTF-8 goes as data
+    // holding the bytes (FileName), any other as text.
     PlistDictionary toMessage() const;
     // The request a channel message carries, checked whole: every key known, every value of its
     // type, every path absolute. Anything else is refused with the reason.

@@ -12,6 +12,7 @@
 #include "AtomicFile.h"
 #include "Console.h"
 #include "Failure.h"
+#include "FileName.h"
 #include "Presenter.h"
 #include "UserDefaults.h"
 
@@ -196,7 +197,7 @@ void SaveFileTask::_openFiles()
     parent()->setCaption(RLLocalizedString(QStringLiteral("strSaveToFile")), TaskController::CaptionTitle);
     const QString source = _jobInfo->srcFilePath();
     // Without blocking: a FIFO put in the document's place is refused below, not waited on.
-    _srcFile = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    _srcFile = ::open(FileName::toSystem(source).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat sourceStat {};
     if (_srcFile < 0 || ::fstat(_srcFile, &sourceStat) != 0 || !S_ISREG(sourceStat.st_mode))
         throw Failure(RLLocalizedString(QStringLiteral("File not found")), localizedFormat("fmtFailToOpenFile", {source}));
@@ -215,7 +216,7 @@ void SaveFileTask::_openFiles()
 void SaveFileTask::refuseUnusableTarget(dev_t sourceDevice, ino_t sourceInode) const
 {
     struct stat targetStat {};
-    if (_targetPath.isEmpty() || ::stat(QFile::encodeName(_targetPath).constData(), &targetStat) != 0)
+    if (_targetPath.isEmpty() || ::stat(FileName::toSystem(_targetPath).constData(), &targetStat) != 0)
         return;
     // Saving the job file over its own document would lose the document.
     if (targetStat.st_dev == sourceDevice && targetStat.st_ino == sourceInode)
@@ -301,7 +302,7 @@ void SaveFileTask::completeJobFile()
     struct stat opened {};
     struct stat atPath {};
     if (::fstat(_srcFile, &opened) != 0 || quint64(opened.st_size) != _fileLength
-        || ::stat(QFile::encodeName(_jobInfo->srcFilePath()).constData(), &atPath) != 0
+        || ::stat(FileName::toSystem(_jobInfo->srcFilePath()).constData(), &atPath) != 0
         || atPath.st_dev != _srcDevice || atPath.st_ino != _srcInode)
         raiseDocumentChanged();
     if (::fchmod(_dstFile, newFileMode()) != 0)
@@ -358,7 +359,7 @@ void SaveFileTask::_deleteDstFile()
         closeDescriptors();
         return;
     }
-    if (::unlink(QFile::encodeName(_targetPath).constData()) != 0)
+    if (::unlink(FileName::toSystem(_targetPath).constData()) != 0)
         Console::line(QStringLiteral("##### fail to delete \"%1\"").arg(_targetPath));
     _completed = false;
 }

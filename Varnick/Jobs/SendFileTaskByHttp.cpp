@@ -11,9 +11,9 @@
 
 #include "CodePageConverter.h"
 #include "Failure.h"
+#include "FileName.h"
 #include "SystemInfo.h"
 
-#include <QFileInfo>
 
 
 namespace {
@@ -247,7 +247,7 @@ bool SendFileTaskByHttp::_sendSegment()
     // A document that ended before its measured length (it shrank, or could not be read) is not
     // sent as if it were whole.
     if (!reply && (_srcFile.error() != QFileDevice::NoError
-                   || quint64(QFileInfo(_jobInfo->srcFilePath()).size()) < offset + quint64(wanted)))
+                   || quint64(FileName::status(_jobInfo->srcFilePath()).size) < offset + quint64(wanted)))
         throw Failure(RLLocalizedString(QStringLiteral("File Error")),
                       fillPlaceholders(RLLocalizedString(QStringLiteral("msgFileReadError")), {_jobInfo->srcFilePath()}));
     handleError(reply, 0);

@@ -11,6 +11,7 @@
 #include "Console.h"
 #include "DataSource.h"
 #include "Failure.h"
+#include "FileName.h"
 #include "HandOverFileReader.h"
 #include "JobNameWinController.h"
 #include "PrintOptionConverter.h"
@@ -394,7 +395,7 @@ qint64 OptionWinController::_totalFileSize() const
 {
     qint64 total = 0;
     for (const QString &path : _filePathArray)
-        total += QFileInfo(path).size();
+        total += FileName::status(path).size;
     return total;
 }
 
@@ -470,7 +471,7 @@ void OptionWinController::_updateFilesInfoCaptions(const QString &path)
         const QFileInfo info(shown);
         _ui->_fileName->setText(shown.isEmpty() ? QString() : info.fileName());
         _ui->_fileName->setToolTip(info.fileName());
-        size = shown.isEmpty() ? 0 : info.size();
+        size = shown.isEmpty() ? 0 : FileName::status(shown).size;
         _fileType = shown.isEmpty() ? 0 : types.fileTypeFromPath(shown);
         typeText = types.stringFromFileType(_fileType);
         _ui->_fileIcon->setPixmap(shown.isEmpty() ? QPixmap() : QFileIconProvider().icon(info).pixmap(32, 32));

@@ -1,6 +1,8 @@
 #include "AppFileType.h"
 
 #include "Bundle.h"
+#include "ByteNamedFile.h"
+#include "FileName.h"
 #include "PropertyList.h"
 #include "TestEnvironment.h"
 
@@ -94,6 +96,7 @@ public:
         return path;
     }
     QString path(const QString &name) const { return dir_.filePath(name); }
+    QString folder() const { return dir_.path(); }
 
 private:
     QTemporaryDir dir_;
@@ -185,6 +188,15 @@ TEST(FileTypeFromPath, NoTypeForEmptyMissingAndNonRegularFiles)
     const QString fifo = folder.path("pipe.pdf");
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     EXPECT_EQ(product.types().fileTypeFromPath(fifo), 0);  // and does not block on it
+}
+
+// The detector reads the file of the name's own bytes, UTF-8 or not.
+TEST(FileTypeFromPath, ReadsADocumentWhoseNameIsNotUtf8)
+{
+    const ProductFileTypes product;
+    const FileTypeFolder folder;
+    const ByteNamedFile document(folder.folder(), "caf\xe9.pdf", "%PDF-1.4\n");
+    EXPECT_EQ(product.types().stringFromFileType(product.types().fileTypeFromPath(FileName::fromSystem(document.path()))), "PDF");
 }
 
 // Another program swaps a FIFO and a document in turn under one path while the detector reads

@@ -10,6 +10,8 @@
 #include "VarnickRequest.h"
 
 #include "Bundle.h"
+#include "ByteNamedFile.h"
+#include "FileName.h"
 #include "ScriptedPresenter.h"
 #include "TestEnvironment.h"
 
@@ -202,6 +204,22 @@ TEST_F(Application, FilesDroppedOnTheWindowAreOpened)
     runUntilIdle();
     ASSERT_EQ(fakes.settingsWindow.runs.size(), 1u);
     EXPECT_EQ(fakes.settingsWindow.runs[0], documents);
+}
+
+// A drag names a file by the percent-encoded bytes of its name, which need not be UTF-8.
+TEST_F(Application, AFileDroppedOnTheWindowIsOpenedUnderTheBytesOfItsName)
+{
+    app.finishLaunching({});
+    const ByteNamedFile document(scratch.path(), "caf\xe9.pdf");
+    QMimeData data;
+    data.setUrls({QUrl(QString::fromLatin1("file://" + document.path().toPercentEncoding("/")))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&app.mainWindow(), &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&app.mainWindow(), &drop);
+    runUntilIdle();
+    ASSERT_EQ(fakes.settingsWindow.runs.size(), 1u);
+    EXPECT_EQ(fakes.settingsWindow.runs[0], QStringList{FileName::fromSystem(document.path())});
 }
 
 // Floating panels change their level by these notifications.

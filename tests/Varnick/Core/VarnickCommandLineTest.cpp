@@ -2,6 +2,8 @@
 #include "VarnickCommandLine.h"
 #include "VarnickRequest.h"
 
+#include "CommandChannelFrame.h"
+#include "FileName.h"
 #include "PropertyList.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +110,35 @@ TEST(VarnickRequestMessage, CarriesEitherRequestUnchanged)
     EXPECT_EQ(dropBack->arguments(), arguments);
 }
 
+// A name that is not UTF-8 crosses the channel (XML) as its bytes and comes back as the same
+// path; a UTF-8 name stays text on the wire, as other senders write it.
+TEST(VarnickRequestMessage, CarriesANameOfAnyBytesThroughTheChannelFrame)
+{
+    const QString latin = FileName::fromSystem("/docs/caf\xe9.pdf");
+    const QString utf8 = QString::fromUtf8("/docs/caf\xc3\xa9.pdf");
+    const auto throughFrame = [](const VarnickRequest &request) {
+        CommandChannelFrame::Reader reader;
+        reader.append(CommandChannelFrame::encode(request.toMessage()));
+        const Result<PlistDictionary> message = reader.next().value();
+        EXPECT_TRUE(message.ok());
+        return message.value();
+    };
+
+    const PlistDictionary openMessage = throughFrame(VarnickRequest::openFiles({latin, utf8}));
+    const PlistArray wire = openMessage.value("paths").toArray();
+    ASSERT_EQ(wire.size(), 2U);
+    EXPECT_EQ(wire[0].toData(), QByteArray("/docs/caf\xe9.pdf"));
+    EXPECT_EQ(wire[1].toString(), utf8);
+    const Result<VarnickRequest> open = VarnickRequest::fromMessage(openMessage);
+    ASSERT_TRUE(open.ok()) << open.error().toStdString();
+    EXPECT_EQ(open->paths(), QStringList({latin, utf8}));
+
+    const PlistDictionary arguments{{filePathList, PlistValue::fromStringList({utf8, latin})}, {profileName, "P"}};
+    const Result<VarnickRequest> drop = VarnickRequest::fromMessage(throughFrame(VarnickRequest::dropFiles(arguments)));
+    ASSERT_TRUE(drop.ok()) << drop.error().toStdString();
+    EXPECT_EQ(drop->arguments(), arguments);
+}
+
 struct MessageCase {
     const char *name;
     PlistDictionary message;
@@ -135,6 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"NoCommand", {}, "unknown command \"\""},
         MessageCase{"ExtraKey", {{"command", "open"}, {"paths", PlistArray{}}, {"run", "rm"}}, "unexpected key \"run\""},
         MessageCase{"RelativePath", {{"command", "open"}, {"paths", PlistArray{PlistValue("/a"), PlistValue("b")}}},
+                    "\"paths\" holds an entry that is not an absolute path"},
+        MessageCase{"RelativePathAsBytes", {{"command", "open"}, {"paths", PlistArray{PlistValue(QByteArray("caf\xe9"))}}},
                     "\"paths\" holds an entry that is not an absolute path"},
         MessageCase{"PathsNotAList", {{"command", "open"}, {"paths", "/a"}}, "\"paths\" is not a list of paths"},
         MessageCase{"ArgumentsNotADictionary", {{"command", "drop files"}, {"arguments", "x"}},

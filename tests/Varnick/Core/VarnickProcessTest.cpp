@@ -1,6 +1,7 @@
 // Real Varnick processes: the first start is the instance, later starts hand their requests to
 // it over the command channel and end.
 
+#include "ByteNamedFile.h"
 #include "PrintServerProcess.h"
 #include "TestEnvironment.h"
 
@@ -58,6 +59,23 @@ protected:
 
     QProcess &start(const QStringList &arguments, Display display = Display::Offscreen)
     {
+        return launch(program(), arguments, display);
+    }
+
+    // QProcess hands its arguments over as UTF-8: a document name of other bytes is made by the
+    // shell (printf's octal escapes), then given after the arguments.
+    QProcess &startNamingDocument(const QByteArray &name, const QStringList &arguments)
+    {
+        QString escaped;
+        for (const char byte : name)
+            escaped += QString::asprintf("\\%03o", unsigned(static_cast<unsigned char>(byte)));
+        return launch("/bin/sh", QStringList{"-c", R"(document=$(printf "$1"); shift; exec "$@" "$document")", "sh", escaped,
+                                             program()} + arguments,
+                      Display::Offscreen);
+    }
+
+    QProcess &launch(const QString &executable, const QStringList &arguments, Display display)
+    {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove("DISPLAY");
@@ -83,7 +101,7 @@ protected:
         // The console lines go to the error stream.
         process->setProcessChannelMode(QProcess::MergedChannels);
         process->setWorkingDirectory(scratch.path());
-        process->start(program(), arguments);
+        process->start(executable, arguments);
         EXPECT_TRUE(process->waitForStarted(startTimeoutMs));
         processes.push_back(std::move(process));
         return *processes.back();
@@ -211,6 +229,37 @@ TEST_F(VarnickProcess, DirectDropCommandAtLaunchSendsTheDocumentAndQuits)
     ASSERT_TRUE(sent.open(QIODevice::ReadOnly));
     EXPECT_EQ(sent.readAll(), QByteArray("%PDF-1.4\n% direct\n"));
     EXPECT_FALSE(QFileInfo::exists(socketPath()));
+}
+
+// A document name that is not UTF-8 is the system's bytes all the way to the open: given at launch,
+// and forwarded by a second start to a running instance, it lands as a job holding the document.
+TEST_F(VarnickProcess, DirectRunSendsADocumentWhoseNameIsNotUtf8)
+{
+    server = std::make_unique<PrintServerProcess>();
+    ASSERT_TRUE(server->start(TestEnvironment::buildDir())) << server->errorText().toStdString();
+    const QByteArray name = "caf\xe9.pdf";
+    const QByteArray content = "%PDF-1.4\n% caf\xe9\n";
+    const ByteNamedFile document(scratch.path(), name, content);
+    const QStringList direct = {"--drop-files", "--direct", "--printer", server->host() + "\thttp\tPX100-Press1\t13\t0"};
+    const auto expectLastJobHoldsTheDocument = [&](qsizetype jobs, QProcess &instance) {
+        QElapsedTimer clock;
+        clock.start();
+        while (server->finishedSessions().size() < jobs && clock.elapsed() < startTimeoutMs)
+            QThread::msleep(50);
+        ASSERT_EQ(server->finishedSessions().size(), jobs) << instance.readAll().toStdString();
+        QFile sent(server->finishedJobPath(server->finishedSessions().last(), "document"));
+        ASSERT_TRUE(sent.open(QIODevice::ReadOnly));
+        EXPECT_EQ(sent.readAll(), content);
+    };
+
+    QProcess &atLaunch = startNamingDocument(name, direct);
+    ASSERT_TRUE(atLaunch.waitForFinished(startTimeoutMs)) << atLaunch.readAll().toStdString();
+    EXPECT_EQ(atLaunch.exitCode(), 0);
+    expectLastJobHoldsTheDocument(1, atLaunch);
+
+    QProcess &instance = startInstance();
+    expectForwarded(startNamingDocument(name, direct));
+    expectLastJobHoldsTheDocument(2, instance);
 }
 
 // A direct run with nothing to send (here: no destination) ends as one that sent: the

@@ -9,6 +9,8 @@
 #include "TestEnvironment.h"
 
 #include "Bundle.h"
+#include "ByteNamedFile.h"
+#include "FileName.h"
 #include "PrintOptionConverter.h"
 #include "ProgressWinController.h"
 #include "ScriptedPresenter.h"
@@ -26,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -37,10 +40,12 @@ namespace {
 constexpr int jobTimeoutMs = 60000;
 constexpr qint64 chunk = qint64(SaveFileTask::copyChunk);
 
+// The file of the exact bytes of the name, which need not be UTF-8.
 QByteArray fileBytes(const QString &path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    QFile file;
+    const int fd = ::open(FileName::toSystem(path).constData(), O_RDONLY | O_CLOEXEC);
+    return fd >= 0 && file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle) ? file.readAll() : QByteArray();
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -268,6 +273,21 @@ TEST_F(SaveTask, SavesADocumentFromAnotherFileSystem)
     const QByteArray saved = fileBytes(targetPath);
     EXPECT_EQ(saved.size(), 95 + 22 + document.size());
     EXPECT_TRUE(saved.endsWith(document));
+}
+
+// A document and a target whose names are not UTF-8 are read and replaced under their own bytes.
+TEST_F(SaveTask, SavesADocumentWhoseNameIsNotUtf8WhereThePanelSaid)
+{
+    const QByteArray content = documentOf(chunk + 5);
+    const ByteNamedFile document(folder.path(), "caf\xe9.pdf", content);
+    const ByteNamedFile earlier(folder.path(), "caf\xe9.jbf", "an earlier job file");
+    documentPath = FileName::fromSystem(document.path());
+    targetPath = FileName::fromSystem(earlier.path());
+    makeJob(PrintOptions{});
+    ASSERT_TRUE(save());
+
+    EXPECT_EQ(states(), QStringList({"state 1", "state 2"}));
+    EXPECT_TRUE(fileBytes(targetPath).endsWith(content));
 }
 
 // ---- Failures before the copy ----

@@ -2,7 +2,9 @@
 // simulator, the converter and file types of the product's bundle, a defaults folder of the test's.
 #include "OptionRunFixture.h"
 
+#include "ByteNamedFile.h"
 #include "EncDecBridge.h"
+#include "FileName.h"
 #include "Console.h"
 #include "../../Tonquil/DrivingPresenter.h"
 
@@ -101,6 +103,18 @@ TEST_F(OptionRun, DetailsLineOfA2048BytePdf)
     const QString type = AppFileType::sharedInstance().stringFromFileType(AppFileType::sharedInstance().fileTypeFromPath(documents.filePath("a.pdf")));
     EXPECT_FALSE(type.isEmpty());
     EXPECT_EQ(control<QLabel>("_fileInfo")->text(), QStringLiteral("Size: 2 KB  Type: ") + type);
+    EXPECT_EQ(control<QLabel>("_fileInfo")->toolTip(), QStringLiteral("2048byte"));
+    control<QPushButton>("_cancelButton")->click();
+}
+
+// The details are those of the file under the name's own bytes, not of a missing one.
+TEST_F(OptionRun, DetailsLineOfADocumentWhoseNameIsNotUtf8)
+{
+    const QString pdfType = AppFileType::sharedInstance().stringFromFileType(AppFileType::sharedInstance().fileTypeFromPath(document("a.pdf")));
+    const ByteNamedFile pdf(documents.path(), "caf\xe9.pdf", "%PDF-1.4\n" + QByteArray(2039, 'x'));
+    start({FileName::fromSystem(pdf.path())});
+    ASSERT_TRUE(waitForDialog());
+    EXPECT_EQ(control<QLabel>("_fileInfo")->text(), QStringLiteral("Size: 2 KB  Type: ") + pdfType);
     EXPECT_EQ(control<QLabel>("_fileInfo")->toolTip(), QStringLiteral("2048byte"));
     control<QPushButton>("_cancelButton")->click();
 }
