@@ -20,6 +20,7 @@
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -149,6 +150,7 @@ void AddDestinationController::windowDidLoad()
     window_->setWindowTitle(RLLocalizedString(QStringLiteral("Add Destination")));
     _addButton->setText(RLLocalizedString(QStringLiteral("Add")));
     connect(_addButton, &QPushButton::clicked, this, &AddDestinationController::addDestination);
+    window_->installEventFilter(this);
 
     fields_ = HttpDestinationFields{ui_->mSettingName, ui_->mServerAddress, ui_->mIsUseProxy, ui_->mProxyHost,
                                     ui_->mProxyPort, ui_->mIsUseAuthentication, ui_->mUserName, ui_->mPassword,
@@ -406,6 +408,21 @@ void AddDestinationController::addFromChoice()
     preferenceWindow_.addDestinationInfo(_printers[std::size_t(row)]);
     _printers.clear();
     _printerTable->setRowCount(0);
+    // The emptied choice would leave nothing to add: back to the typed destination.
+    _selectTab(httpTabIdentifier);
+}
+
+bool AddDestinationController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != window_.get() || event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (!plain || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter))
+        return false;
+    if (_addButton->isEnabled())
+        _addButton->click();
+    return true;
 }
 
 // ---- the printer-list request of the HTTP tab

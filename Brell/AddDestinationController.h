@@ -78,6 +78,11 @@ public:
     DestinationInfoPtr recordOfRow(int row) const;
     int numberOfCandidates() const { return int(_printers.size()); }
 
+protected:
+    // Return or Enter that no control of the window took presses Add, as a dialog's default
+    // button would: the window is a main window, which has none.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     struct Search;
 

@@ -131,6 +131,7 @@ void ChooserSheetConroller::windowDidLoad()
 
 void ChooserSheetConroller::localizeTitles()
 {
+    _window->setWindowTitle(RLLocalizedString(QStringLiteral("Chooser window title")));
     ui_->_okButton->setText(RLLocalizedString(QStringLiteral("OK")));
     ui_->_cancelButton->setText(RLLocalizedString(QStringLiteral("Cancel")));
     ui_->_deleteButton->setText(RLLocalizedString(QStringLiteral("Delete")));

@@ -3,6 +3,7 @@
 #include "ComNORVELV3MAVIK2ProductionPress_PluginZOVAUI.h"
 
 #include <QItemSelectionModel>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QTreeView>
 
@@ -15,7 +16,7 @@ void DataSource::attachTo(QTreeView *outlineView)
     outlineView->setModel(this);
     connect(outlineView->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) {
-                if (current.isValid())
+                if (current.isValid() && !followingTheTabs_)
                     shouldSelectItem(current);
             });
 }
@@ -36,6 +37,35 @@ void DataSource::reloadData()
 void DataSource::giveBackNestedTabs()
 {
     looks_.giveBackAll();
+}
+
+void DataSource::selectRowOfShownTabs(QTreeView *outlineView)
+{
+    const QModelIndex shown = indexOfShownTabs();
+    if (!shown.isValid())
+        return;
+    for (QModelIndex up = shown.parent(); up.isValid(); up = up.parent())
+        outlineView->expand(up);
+    const QScopedValueRollback following(followingTheTabs_, true);
+    outlineView->setCurrentIndex(shown);
+}
+
+QModelIndex DataSource::indexOfShownTabs() const
+{
+    if (!reloaded_ || !root_ || root_->currentIndex() < 0)
+        return {};
+    QModelIndex shown = index(root_->currentIndex(), tableColumn0);
+    for (bool deeper = true; deeper;) {
+        deeper = false;
+        for (int row = 0; row < rowCount(shown) && !deeper; ++row) {
+            const QModelIndex child = index(row, tableColumn0, shown);
+            TabViewItem *item = itemOf(child);
+            deeper = item && item->isOnShow();
+            if (deeper)
+                shown = child;
+        }
+    }
+    return shown;
 }
 
 bool DataSource::shouldSelectItem(const QModelIndex &index)

@@ -39,6 +39,11 @@ public:
     void reloadData();
     // The nested tab views listed so far get their tab bars and frames back.
     void giveBackNestedTabs();
+    // After a reload the view has no current row: the row of the tabs on show becomes current
+    // again, its parents open, and no tab changes.
+    void selectRowOfShownTabs(QTreeView *outlineView);
+    // The deepest listed row whose tab is on show at every level; invalid without a root.
+    QModelIndex indexOfShownTabs() const;
 
     // Selects the row's tab at every level, then its main child's tab; YES.
     bool shouldSelectItem(const QModelIndex &index);
@@ -64,6 +69,7 @@ private:
 
     QPointer<QTabWidget> root_;
     bool reloaded_ = false;
+    bool followingTheTabs_ = false;  // the view's current row is set from the tabs, not the reverse
     mutable std::vector<std::unique_ptr<TabViewItem>> roots_;
     mutable NestedTabLooks looks_;  // taken by nodes that the const questions make
 };

@@ -151,6 +151,17 @@ void TabViewItem::selectme()
     }
 }
 
+bool TabViewItem::isOnShow()
+{
+    if (!tabview_ || tabview_->currentIndex() < 0 || tabview_->tabText(tabview_->currentIndex()) != titlename)
+        return false;
+    if (myIndex <= 0)
+        return true;
+    const Children *all = children();
+    const QTabWidget *nested = all && all->size() >= size_t(myIndex) ? (*all)[size_t(myIndex) - 1]->tabview() : nullptr;
+    return nested && nested->currentIndex() == myIndex - 1;
+}
+
 void TabViewItem::tabBackup()
 {
     backup_tab.clear();

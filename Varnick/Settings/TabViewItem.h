@@ -55,6 +55,9 @@ public:
     void setChildren(Children children);
 
     void selectme();
+    // The node's tab is the one its tab view shows (a flattened node: its nested tab as well), as
+    // selectme would leave it.
+    bool isOnShow();
     void tabBackup();
     void tabRestore();
 

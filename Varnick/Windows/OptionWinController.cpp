@@ -839,6 +839,8 @@ void OptionWinController::setupViewStylePopupButton()
     _dataSource->reloadData();
     if (tabs)
         _dataSource->giveBackNestedTabs();
+    else
+        _dataSource->selectRowOfShownTabs(_ui->_outlineView);
     // A pane's own tab buttons stand in for the tree's rows in the tree style.
     for (int i = 0; i < _ui->_tabView->count(); ++i) {
         for (QWidget *child : _ui->_tabView->widget(i)->findChildren<QWidget *>()) {

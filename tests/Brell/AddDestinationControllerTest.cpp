@@ -9,6 +9,7 @@
 
 #include <QMainWindow>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -163,7 +164,9 @@ TEST_F(AddDestinationWindow, PrintersOfTheProductsTypeAndOfTheFamilysTypesWithTh
     EXPECT_EQ(devices["Press1"], std::make_pair(13, 1));
     EXPECT_EQ(devices["Proof"], std::make_pair(2, 7));
     EXPECT_EQ(devices["Old"], std::make_pair(0, 0)) << "no device type: the record keeps none";
-    EXPECT_EQ(network.runsOf("nbp_lookup"), 6) << "the product's type and the five of the family";
+    // The lookups of types that find nothing may still be running once the rows are there.
+    EXPECT_TRUE(eventually([&] { return network.runsOf("nbp_lookup") == 6; }))
+        << "the product's type and the five of the family: " << network.runsOf("nbp_lookup");
     EXPECT_TRUE(addButton()->isEnabled());
 }
 
@@ -202,6 +205,7 @@ TEST_P(AddDestinationHttp, AsksTheServerTwiceAndAddsWhatMatches)
         auto *table = controller->window()->findChild<QTableWidget *>("_printerTable");
         table->selectRow(1);
         addButton()->click();
+        EXPECT_EQ(tabs()->currentWidget()->objectName(), "AddDestinationByHttp") << "not left on the emptied choice";
     }
     QStringList expected = c.listed;
     expected.replaceInStrings("HOST", server->host());
@@ -229,6 +233,20 @@ TEST_F(AddDestinationWindow, TheCandidateKeepsItsWholeNameAndTheTypedSettings)
     addButton()->click();
     EXPECT_EQ(alertTexts().count(localized("msgSameHttpSettingExists")), 1) << "a name the list holds";
     EXPECT_EQ(printerListRequests(), 2) << "nothing asked for a duplicate";
+}
+
+// The window has no default button of its own: Return in a field, or on a row, is Add.
+TEST_F(AddDestinationWindow, ReturnOrEnterInTheWindowIsAdd)
+{
+    ASSERT_TRUE(startServer({"--printers", "PX100-Press1"}));
+    make();
+    typeDestination("Typed");
+    auto *address = controller->window()->findChild<QLineEdit *>("mServerAddress");
+    QTest::keyClick(address, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClick(address, Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_TRUE(eventually([&] { return preferences->numberOfRowsInTableView() == 1; }));
+    EXPECT_EQ(printerListRequests(), 2) << "Enter asked once; a modified Return is not Add";
+    EXPECT_EQ(listed(), QStringList{"Typed (" + server->host() + ")"});
 }
 
 TEST_F(AddDestinationWindow, ARefusedConnectionIsShownAndTheFieldsComeBack)

@@ -201,6 +201,22 @@ TEST_F(Chooser, TypeAheadJoinsKeysWithinASecondAndStartsAgainAfterAPause)
     EXPECT_TRUE(QTest::qWaitFor([&] { return selected() == std::vector<int>{3}; }, waitMs));
 }
 
+// The sheet's texts are the localized ones, its title too (a window manager shows it in the
+// frame), not the name of its interface file.
+TEST_F(Chooser, LabelsAndTitleAreLocalized)
+{
+    open();
+    const std::pair<const char *, const char *> buttons[] = {{"_okButton", "OK"},       {"_cancelButton", "Cancel"},
+                                                             {"_deleteButton", "Delete"}, {"_addHttpSettingButton", "Add"},
+                                                             {"_addButton", "Add"},       {"_editHttpSettingButton", "Edit"}};
+    for (const auto &[button, key] : buttons)
+        EXPECT_EQ(child<QAbstractButton>(sheet(), button)->text(), localized(key)) << button;
+    EXPECT_EQ(child<QLabel>(sheet(), "_titleHttpAddress")->text(), localized("Address"));
+    EXPECT_EQ(model()->headerData(0, Qt::Horizontal).toString(), localized("Destination"));
+    EXPECT_EQ(sheet()->windowTitle(), localized("Chooser window title"));
+    EXPECT_NE(sheet()->windowTitle(), "Chooser window title") << "the strings table has the key";
+}
+
 TEST_F(Chooser, MenuCommandsNeedTheFocusedListWithRowsAndASelection)
 {
     storeList({httpDestination("A"), httpDestination("Bb")});

@@ -224,6 +224,12 @@ TEST_P(TabTreeSelect, SelectsEveryLevel)
     if (c.hiding >= 0) {
         EXPECT_EQ(panes.hiding->currentIndex(), c.hiding);
     }
+    // What a row selects leads back to that row: the tree finds its row again after a reload.
+    model.reloadData();
+    std::vector<int> found;
+    for (QModelIndex up = model.indexOfShownTabs(); up.isValid(); up = up.parent())
+        found.insert(found.begin(), up.row());
+    EXPECT_EQ(found, c.path);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TabTreeSelect, ::testing::Values(

@@ -290,6 +290,7 @@ TEST_F(TabTreeProductRun, TheTreeListsThePaneAndItsPagesAndPrintSendsItsValues)
     const QModelIndex pane = outline()->model()->index(0, 0);
     // The colour-space pages stay the pane's own: no row below the sides.
     EXPECT_EQ(rows(pane), (QStringList{"Basic", "Front", "Back"}));
+    EXPECT_EQ(outline()->currentIndex().data().toString(), "Basic") << "the row of the page on show";
     for (int side = 0; side < 3; ++side)
         EXPECT_FALSE(outline()->model()->hasChildren(outline()->model()->index(side, 0, pane)));
     for (QWidget *button : fakeTabButtons())
@@ -310,6 +311,11 @@ TEST_F(TabTreeProductRun, TheTreeListsThePaneAndItsPagesAndPrintSendsItsValues)
     EXPECT_FALSE(control<QAbstractButton>("_tabBasic")->isChecked());
     chooseStyle(1);
     EXPECT_EQ(rows(outline()->model()->index(0, 0)), (QStringList{"Basic", "Front", "Back"}));
+    // The tree comes back on the page on show, not collapsed without a row.
+    EXPECT_EQ(outline()->currentIndex().data().toString(), "Back");
+    EXPECT_TRUE(outline()->isExpanded(outline()->model()->index(0, 0)));
+    EXPECT_TRUE(paneTabs()->currentWidget() == control<QWidget>("pageBack")
+                || paneTabs()->currentWidget()->isAncestorOf(control<QWidget>("pageBack")));
 
     change("UseSpToner", "True");
     change("SpTonerGlossEmphasis", "True");
