@@ -155,6 +155,8 @@ TEST(ServiceBrowser, WithoutADaemonTheSearchSaysWhyOnce)
     EXPECT_TRUE(unresolved.wait(1000)) << "answered at once";
 }
 
+// The bus library reads the system bus's address once per process, so this test needs a process
+// of its own (as CTest runs every test) in which no browser was made before.
 TEST(ServiceBrowser, FindsAndResolvesAServiceOfAPrivateDaemon)
 {
     const QString whyNot = PrivateAvahi::whyNot();
