@@ -12,6 +12,8 @@ ctest --output-on-failure --parallel "$(nproc)" --timeout 600
 cd ..
 ./scripts/fuzz.sh --whole-tree 20
 # The test over every installed PPD file reads thousands of files through libcups, which is
-# not instrumented: it stays with the first tree.
+# not instrumented: it stays with the first tree. So do the PAM checks: the password module calls
+# crypt() from a library loaded after start, whose interceptor the address sanitizer then leaves
+# without a real function.
 cd build-fuzz
-ctest --output-on-failure --parallel "$(nproc)" --timeout 600 --exclude-regex '^InstalledPpdFiles\.'
+ctest --output-on-failure --parallel "$(nproc)" --timeout 600 --exclude-regex '^(InstalledPpdFiles|PamCheck)\.'

@@ -110,10 +110,11 @@ int AboutPanelController::runModal()
     return endCode_.value_or(answered);
 }
 
-// Closing the panel ends its run (windowWillClose).
+// Closing the panel ends its run (windowWillClose). The type is asked first: the panel's own
+// events while it is destroyed must not go through its pointer, which still names it as a panel.
 bool AboutPanelController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == window_ && event->type() == QEvent::Close && window_->isVisible())
+    if (event->type() == QEvent::Close && watched == window_ && window_->isVisible())
         window_->done(AboutPanel::endedByClosing);
     return QObject::eventFilter(watched, event);
 }
