@@ -2,6 +2,8 @@
 
 #include "DragAndDropViewDelegate.h"
 
+#include "FileName.h"
+
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QPainter>
@@ -20,7 +22,7 @@ QStringList DragAndDropView::fileListInDraggingInfo(const QMimeData *data)
         return paths;
     for (const QUrl &url : data->urls()) {
         if (url.isLocalFile())
-            paths.append(url.toLocalFile());
+            paths.append(FileName::fromLocalFileUrl(url));
     }
     return paths;
 }

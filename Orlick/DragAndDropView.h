@@ -17,7 +17,8 @@ public:
 
     explicit DragAndDropView(QWidget *parent = nullptr);
 
-    // The local file paths that the drag carries, in its order; nothing else.
+    // The local file paths that the drag carries, in its order, each with the bytes of its name
+    // (see FileName); nothing else.
     static QStringList fileListInDraggingInfo(const QMimeData *data);
 
     bool isDragging() const { return mbDragging; }

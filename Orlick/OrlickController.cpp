@@ -21,9 +21,9 @@
 #include "NotificationQueue.h"
 #include "UserDefaults.h"
 #include "Console.h"
+#include "FileName.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QListView>
 #include <QMenuBar>
 #include <QScreen>
@@ -68,7 +68,7 @@ QStringList withoutFolders(const QStringList &paths)
 {
     QStringList kept;
     for (const QString &path : paths) {
-        if (QFileInfo(path).isDir())
+        if (FileName::status(path).isFolder)
             log(QStringLiteral("### \"%1\" is a folder: left out").arg(path));
         else
             kept.append(path);

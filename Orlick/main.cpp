@@ -9,6 +9,7 @@
 #include "ConsolePresenter.h"
 #include "ProcessObjects.h"
 #include "Bundle.h"
+#include "FileName.h"
 #include "PrintOrderWinController.h"
 #include "UserDefaults.h"
 
@@ -18,11 +19,13 @@
 
 namespace {
 
-QStringList documentsOfLaunch(const QStringList &arguments)
+// From argv as the application object left it (its own options taken out): each argument with the
+// bytes of its file's name, which need not be UTF-8 (see FileName).
+QStringList documentsOfLaunch(int argc, char **argv)
 {
     QStringList documents;
-    for (qsizetype i = 1; i < arguments.size(); ++i)
-        documents.append(QFileInfo(arguments[i]).absoluteFilePath());
+    for (int i = 1; i < argc; ++i)
+        documents.append(QFileInfo(FileName::fromSystem(QByteArray(argv[i]))).absoluteFilePath());
     return documents;
 }
 
@@ -42,7 +45,7 @@ int main(int argc, char **argv)
     controller.applicationWillFinishLaunching();
     controller.awakeFromNib();
     appDelegate.window()->show();
-    const QStringList documents = documentsOfLaunch(QApplication::arguments());
+    const QStringList documents = documentsOfLaunch(argc, argv);
     if (!documents.isEmpty())
         QTimer::singleShot(0, &controller, [&controller, documents] { controller.application(qApp, documents); });
     return app.exec();

@@ -1,6 +1,7 @@
 #include "OrlickAppDelegate.h"
 #include "OrlickController.h"
 
+#include "ByteNamedFile.h"
 #include "DragAndDropView.h"
 #include "TestEnvironment.h"
 
@@ -11,16 +12,20 @@
 #include "PrintOrderWinController.h"
 
 #include "Bundle.h"
+#include "FileName.h"
 #include "PropertyList.h"
 #include "ScriptedPresenter.h"
 #include "UserDefaults.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QDragEnterEvent>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -29,8 +34,16 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+
+// The URL a file manager drags for the file of these bytes: every byte of the name as it is.
+QUrl localFileUrl(const QByteArray &path)
+{
+    return QUrl::fromEncoded("file://" + path.toPercentEncoding("/"));
+}
 
 const char *const fixtureBundle = ORLICK_FIXTURE_BUNDLE;
 const char *const defaultsDomain = "com.norvel.orlick.test";
@@ -125,8 +138,9 @@ protected:
     }
 
     QString recordPath() const { return scratch.filePath("record"); }
-    // The arguments the product was started with; empty when it was not started within 10 s.
-    QStringList recordedArguments() const
+    // The arguments the product was started with, as their bytes; empty when it was not started
+    // within 10 s.
+    QList<QByteArray> recordedArgumentBytes() const
     {
         QElapsedTimer waited;
         waited.start();
@@ -135,8 +149,15 @@ protected:
         QFile record(recordPath());
         if (!record.open(QIODevice::ReadOnly))
             return {};
-        QStringList arguments = QString::fromUtf8(record.readAll()).split(QChar(u'\0'));
+        QList<QByteArray> arguments = record.readAll().split('\0');
         arguments.removeLast();
+        return arguments;
+    }
+    QStringList recordedArguments() const
+    {
+        QStringList arguments;
+        for (const QByteArray &argument : recordedArgumentBytes())
+            arguments.append(QString::fromUtf8(argument));
         return arguments;
     }
     QStringList handOverFiles() const { return QDir(handOverDir.path()).entryList(QDir::Files); }
@@ -483,6 +504,36 @@ TEST_F(OrlickDocumentsTest, HandOverCarriesTheConfirmedOrderThenTheChosenFiles)
     const QStringList arguments = recordedArguments();
     ASSERT_FALSE(arguments.isEmpty());
     EXPECT_EQ(arguments.mid(1), QStringList({path("a.pdf"), path("b c.ps"), path("d.tif")}));
+}
+
+// A document whose name is not UTF-8, dropped on the launcher's view: the print-order window, the
+// kept list and the product's argument carry its very bytes, and a folder of such a name is still
+// left out.
+TEST_F(OrlickDocumentsTest, ByteNamedDocumentReachesTheProductWithItsBytes)
+{
+    storeDestinations("GA01", {destination("192.0.2.9", "GA01-q", "Desk")}, 0);
+    const ByteNamedFile document(documents.path(), "caf\xe9.pdf");
+    const QByteArray folder = QFile::encodeName(documents.path()) + "/fold\xe9r";
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    const auto launcher = launch();
+    QMimeData drag;
+    drag.setUrls({localFileUrl(document.path()), localFileUrl(folder), QUrl::fromLocalFile(path("a.pdf"))});
+
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &drag, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(launcher->controller.outDropView(), &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &drag, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(launcher->controller.outDropView(), &drop);
+    ::rmdir(folder.constData());
+    end(*launcher, "okButton");
+    // The print-order window lists the dropped paths last first.
+    ASSERT_EQ(launcher->controller.filePathList().size(), 2);
+    EXPECT_EQ(FileName::toSystem(launcher->controller.filePathList().last()), document.path());
+
+    launcher->ui()._nextButton->click();
+
+    const QList<QByteArray> arguments = recordedArgumentBytes();
+    ASSERT_EQ(arguments.size(), 3);
+    EXPECT_EQ(arguments.mid(1), QList<QByteArray>({QFile::encodeName(path("a.pdf")), document.path()}));
 }
 
 namespace {
