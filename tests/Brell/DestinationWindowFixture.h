@@ -4,11 +4,7 @@
 // as it opens.
 #pragma once
 
-#include "AppPreference.h"
-#include "ChooserSheetConroller.h"
-#include "HttpAuthWinController.h"
-#include "MemoryCredentialStore.h"
-#include "ModalUserPresenter.h"
+#include "DestinationWindowObjects.h"
 #include "PrintServerProcess.h"
 #include "SoapServer.h"
 #include "TestEnvironment.h"
@@ -40,35 +36,21 @@ protected:
     {
         qunsetenv("http_proxy");
         qunsetenv("HTTP_PROXY");
-        previousMainBundle = Bundle::mainBundle().bundlePath();
-        Bundle::setMainBundle(mainBundlePath());
-        defaults = std::make_shared<UserDefaults>(QStringLiteral("com.norvel.varnick"), defaultsFolder.path());
-        previousDefaults = UserDefaults::setStandard(defaults);
-        previousStore = CredentialStore::install(store);
-        previousPreferences = AppPreference::install(std::make_shared<AppPreference>(
-            Bundle::mainBundle(), defaults, store,
-            AppPreference::Folders{defaultsFolder.filePath("prefs"), defaultsFolder.filePath("lib"), defaultsFolder.filePath("handoff")}));
-        auto user = std::make_shared<ModalUserPresenter>();
-        presenter = user.get();
-        previousPresenter = Presenter::install(user);
-        previousDialog = HttpAuthWinController::install(dialog);
-        previousChooser = ChooserSheetConroller::install(chooser);
+        objects = std::make_unique<DestinationWindowObjects>(mainBundlePath(), QStringLiteral("com.norvel.varnick"),
+                                                             defaultsFolder.path());
+        defaults = objects->defaults.get();
+        store = objects->store.get();
+        dialog = objects->dialog.get();
+        chooser = objects->chooser.get();
+        presenter = objects->presenter;
     }
     // The bundle the windows run in.
     virtual QString mainBundlePath() const { return QStringLiteral(VARNICK_SAMPLE_BUNDLE); }
     void TearDown() override
     {
-        chooser.reset();
-        dialog.reset();
-        ChooserSheetConroller::install(previousChooser);
-        HttpAuthWinController::install(previousDialog);
-        Presenter::install(previousPresenter);
-        AppPreference::install(previousPreferences);
-        CredentialStore::install(previousStore);
-        UserDefaults::setStandard(previousDefaults);
+        objects.reset();
         qunsetenv(VarnickHttpCmdExtensionMethods::serverPortVariable);
         KWHTTPRequest::setTimeLimits({});
-        Bundle::setMainBundle(previousMainBundle);
     }
 
     // The simulator with these arguments, on a loopback address of its own.
@@ -138,18 +120,13 @@ protected:
         return names;
     }
 
-    QString previousMainBundle;
     QTemporaryDir defaultsFolder;
-    std::shared_ptr<UserDefaults> defaults;
-    std::shared_ptr<MemoryCredentialStore> store = std::make_shared<MemoryCredentialStore>();
-    std::shared_ptr<HttpAuthWinController> dialog = std::make_shared<HttpAuthWinController>();
-    std::shared_ptr<ChooserSheetConroller> chooser = std::make_shared<ChooserSheetConroller>();
+    std::unique_ptr<DestinationWindowObjects> objects;
+    // The registered objects, for the tests.
+    UserDefaults *defaults = nullptr;
+    MemoryCredentialStore *store = nullptr;
+    HttpAuthWinController *dialog = nullptr;
+    ChooserSheetConroller *chooser = nullptr;
     ModalUserPresenter *presenter = nullptr;
     std::unique_ptr<PrintServerProcess> server;
-    std::shared_ptr<UserDefaults> previousDefaults;
-    std::shared_ptr<CredentialStore> previousStore;
-    std::shared_ptr<AppPreference> previousPreferences;
-    std::shared_ptr<Presenter> previousPresenter;
-    std::shared_ptr<HttpAuthWinController> previousDialog;
-    std::shared_ptr<ChooserSheetConroller> previousChooser;
 };

@@ -12,8 +12,7 @@
 #include "AppPreference.h"
 #include "ChooserSheetConroller.h"
 #include "HttpAuthWinController.h"
-#include "MemoryCredentialStore.h"
-#include "ModalUserPresenter.h"
+#include "DestinationWindowObjects.h"
 #include "PrintOrderWinController.h"
 #include "PrintServerProcess.h"
 #include "SoapServer.h"
@@ -69,49 +68,16 @@ QString contentsOf(const QString &path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-// The launcher's process objects as its main registers them, over the shipped bundle, with a
-// scripted user, defaults of the test's own and passwords in memory; what was there before comes
-// back at the end of the scope.
+// The launcher's process objects as its main registers them, over the shipped bundle: the
+// launcher's variant first, as the windows read it when they are made.
 struct LauncherObjects {
     explicit LauncherObjects(const QString &folder)
-        : previousMainBundle(Bundle::mainBundle().bundlePath())
+        : objects(TestEnvironment::buildDir() + "/Orlick.app", "com.norvel.orlick.e2e", folder)
     {
-        Bundle::setMainBundle(TestEnvironment::buildDir() + "/Orlick.app");
-        previousDefaults = UserDefaults::setStandard(std::make_shared<UserDefaults>("com.norvel.orlick.e2e", folder + "/defaults"));
-        previousStore = CredentialStore::install(store);
-        preferences = std::make_shared<AppPreference>(Bundle::mainBundle(), UserDefaults::sharedStandard(), store,
-                                                      AppPreference::Folders{folder + "/prefs", folder + "/lib", folder + "/handoff"});
-        previousPreferences = AppPreference::install(preferences);
-        auto user = std::make_shared<ModalUserPresenter>();
-        presenter = user.get();
-        previousPresenter = Presenter::install(user);
-        previousDialog = HttpAuthWinController::install(dialog);
-        previousChooser = ChooserSheetConroller::install(chooser);
-    }
-    ~LauncherObjects()
-    {
-        ChooserSheetConroller::install(previousChooser);
-        HttpAuthWinController::install(previousDialog);
-        Presenter::install(previousPresenter);
-        AppPreference::install(previousPreferences);
-        CredentialStore::install(previousStore);
-        UserDefaults::setStandard(previousDefaults);
-        Bundle::setMainBundle(previousMainBundle);
     }
 
-    QString previousMainBundle;
     ScopedProcessVariant launcherProcess{ProcessVariant::Value::Launcher};
-    std::shared_ptr<MemoryCredentialStore> store = std::make_shared<MemoryCredentialStore>();
-    std::shared_ptr<AppPreference> preferences;
-    std::shared_ptr<HttpAuthWinController> dialog = std::make_shared<HttpAuthWinController>();
-    std::shared_ptr<ChooserSheetConroller> chooser = std::make_shared<ChooserSheetConroller>();
-    ModalUserPresenter *presenter = nullptr;
-    std::shared_ptr<UserDefaults> previousDefaults;
-    std::shared_ptr<CredentialStore> previousStore;
-    std::shared_ptr<AppPreference> previousPreferences;
-    std::shared_ptr<Presenter> previousPresenter;
-    std::shared_ptr<HttpAuthWinController> previousDialog;
-    std::shared_ptr<ChooserSheetConroller> previousChooser;
+    DestinationWindowObjects objects;
 };
 
 // The product's side: the settings window with the real pane manager, its job queue sending to
@@ -169,14 +135,14 @@ TEST_F(LauncherToProduct, AddedDestinationIsHandedOverWithTheDocumentsWhichPrint
     QString handOverText;
     QStringList printersShown;
     {
-        LauncherObjects launcher(scratch.path());
+        LauncherObjects launcher(scratch.filePath("launcher"));
         // The user adds a destination on the simulator and chooses its second printer.
-        launcher.presenter->users["HttpAuthentication"] = [&](QDialog *dialog) {
+        launcher.objects.presenter->users["HttpAuthentication"] = [&](QDialog *dialog) {
             typeInto(dialog, "mSettingName", "Proof room");
             typeInto(dialog, "mServerAddress", server->host());
             child<QPushButton>(dialog, "_okButton")->click();
         };
-        launcher.presenter->users["SelectPrinter"] = [&](QDialog *choice) {
+        launcher.objects.presenter->users["SelectPrinter"] = [&](QDialog *choice) {
             auto *table = child<QTableWidget>(choice, "mPrinterListView");
             for (int row = 0; row < table->rowCount(); ++row)
                 printersShown << table->item(row, 0)->text();
@@ -185,8 +151,8 @@ TEST_F(LauncherToProduct, AddedDestinationIsHandedOverWithTheDocumentsWhichPrint
         };
         OrlickAppDelegate appDelegate;
         PrintOrderWinController printOrder;
-        OrlickController controller(appDelegate, Bundle::mainBundle(), UserDefaults::standard(), *launcher.preferences,
-                                    printOrder, *launcher.chooser);
+        OrlickController controller(appDelegate, Bundle::mainBundle(), UserDefaults::standard(), *launcher.objects.preferences,
+                                    printOrder, *launcher.objects.chooser);
         controller.applicationWillFinishLaunching();
         controller.awakeFromNib();
         const Ui::OrlickWindow &ui = appDelegate.outlets();
@@ -199,7 +165,7 @@ TEST_F(LauncherToProduct, AddedDestinationIsHandedOverWithTheDocumentsWhichPrint
         EXPECT_FALSE(ui._nextButton->isEnabled());
 
         ui._settingTheDestinationButton->click();
-        QDialog *sheet = launcher.chooser->window();
+        QDialog *sheet = launcher.objects.chooser->window();
         ASSERT_TRUE(sheet->isVisible());
         child<QPushButton>(sheet, "_addHttpSettingButton")->click();
         child<QTableView>(sheet, "_dstListView")->selectRow(0);
