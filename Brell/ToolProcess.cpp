@@ -272,6 +272,16 @@ void ToolProcess::closeInput()
     closeDescriptor(&input_);
 }
 
+qsizetype ToolProcess::widenInput(qsizetype wanted)
+{
+    if (input_ < 0)
+        return 0;
+    if (::fcntl(input_, F_GETPIPE_SZ) < wanted)
+        ::fcntl(input_, F_SETPIPE_SZ, int(wanted));
+    const int capacity = ::fcntl(input_, F_GETPIPE_SZ);
+    return capacity < 0 ? 0 : qsizetype(capacity);
+}
+
 std::optional<int> ToolProcess::waitForExit(Deadline deadline, HttpTransferAbort *abort)
 {
     // A tool that has closed its output exits at once, as a rule: a short poll serves, and needs

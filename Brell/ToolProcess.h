@@ -54,6 +54,9 @@ public:
     Outcome readToEnd(QByteArray *output, qsizetype limit, Deadline deadline = {}, HttpTransferAbort *abort = nullptr);
     // The tool sees the end of its input.
     void closeInput();
+    // Asks for a pipe to the tool that holds this many bytes unread before a write waits (the
+    // system may give less, or keep more); what it holds afterwards, 0 without a pipe.
+    qsizetype widenInput(qsizetype wanted);
 
     // Waits for the tool to exit: its exit status, or nothing when the deadline passed or the
     // abort was raised first (the tool then still runs).

@@ -8,18 +8,25 @@
 #include <QString>
 #include <QStringList>
 
+#include <deque>
 #include <memory>
 
 class HttpTransferAbort;
 
 // One interactive session with the AppleTalk command tool: the tool started with
 // "--interactive" and the printer's arguments, its standard input and output on pipes, its
-// standard error on the null device. Each exchange writes one command (with its length line and
-// bytes) in one go and reads the tool's 3-byte reply.
+// standard error on the null device. Each command (with its length line and bytes) is written in
+// one go and answered by the tool's 3-byte reply, in order.
 //
-// An exchange that an abort ends while the reply is awaited leaves that reply owed: the next
-// exchange takes it first, so commands and replies stay paired. One that ends part-way through
-// writing its command leaves the session unusable (the tool would read the rest as data); it is
+// An exchange writes a command and reads its reply. A command can also be posted, its reply
+// taken later: a document's chunks follow one another without waiting for the tool's answer to
+// each, which would cost a round trip between the processes per chunk. A command is only posted
+// when it fits in the tool's input pipe beside every command not yet answered, so the write never
+// waits for the tool and an abort can never cut a command in two.
+//
+// Replies not taken are owed: the next exchange takes them first, so commands and replies stay
+// paired. An abort that ends the wait for a reply leaves it owed. A write that ends part-way
+// through a command leaves the session unusable (the tool would read the rest as data); it is
 // then only good for ending. Used on one thread (the job's worker); the abort may be raised from
 // any.
 class PapSession {
@@ -38,7 +45,17 @@ public:
     // Starts the tool; the failure says why it could not start.
     static Result<std::unique_ptr<PapSession>> start(const QString &toolPath, const QStringList &printerArguments);
 
+    // Takes the replies owed, then writes the command and reads its reply.
     Reply exchange(const QByteArray &request, ToolProcess::Deadline deadline, HttpTransferAbort *abort);
+    // Whether a command of this size can be posted now (see post).
+    bool hasRoomFor(qsizetype requestSize) const;
+    // Writes a command whose reply is taken later by takeReply; only when hasRoomFor(its size).
+    // Ok when it was written; otherwise Lost or Interrupted, and the session is unusable (the
+    // abort still ends a write that a tool reading less than it answered makes wait).
+    Status post(const QByteArray &request, HttpTransferAbort *abort);
+    // Reads the oldest reply owed.
+    Reply takeReply(ToolProcess::Deadline deadline, HttpTransferAbort *abort);
+    int repliesOwed() const { return int(unanswered_.size()); }
     // Whether commands can still be exchanged (no command was left written part-way).
     bool isUsable() const { return !broken_; }
     // The tool sees the end of its input: after "close" has been answered "OK\n".
@@ -55,10 +72,18 @@ public:
     static QByteArray commandWithLength(const char *name, quint64 length, const QByteArray &bytes = QByteArray());
 
 private:
-    explicit PapSession(std::unique_ptr<ToolProcess> process) : process_(std::move(process)) {}
-    Reply readReply(ToolProcess::Deadline deadline, HttpTransferAbort *abort);
+    explicit PapSession(std::unique_ptr<ToolProcess> process);
+    Status write(const QByteArray &request, ToolProcess::Deadline deadline, HttpTransferAbort *abort);
 
     std::unique_ptr<ToolProcess> process_;
-    bool replyOwed_ = false;
+    // Pages of the pipe that a command can take.
+    static qsizetype pagesOf(qsizetype requestSize);
+
+    // The tool's input pipe holds this many pages unread before a write has to wait.
+    qsizetype inputPages_;
+    // The size of each command written and not yet answered, oldest first, and the pages they
+    // can take.
+    std::deque<qsizetype> unanswered_;
+    qsizetype unansweredPages_ = 0;
     bool broken_ = false;
 };

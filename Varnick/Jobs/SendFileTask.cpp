@@ -296,15 +296,46 @@ bool SendFileTask::_sendSegment()
         throw Failure(RLLocalizedString(QStringLiteral("File Error")),
                       fillPlaceholders(RLLocalizedString(QStringLiteral("fmtDocumentChangedWhileSending")),
                                        {_jobInfo->srcFilePath()}));
-    const PapSession::Reply reply = exchangeOrFail(PapSession::commandWithLength("rawdata", quint64(wanted), chunk));
-    if (reply.status == PapSession::Status::Interrupted)
+    const QByteArray request = PapSession::commandWithLength("rawdata", quint64(wanted), chunk);
+    // The chunks follow one another while the tool answers those before them; the answers are
+    // taken as the pipe to the tool fills, and all of them after the last chunk.
+    while (!_papTask->hasRoomFor(request.size())) {
+        if (!takeChunkReply())
+            return false;
+    }
+    switch (_papTask->post(request, _abort.get())) {
+    case PapSession::Status::Ok:
+    case PapSession::Status::Refused:
+        break;
+    case PapSession::Status::Lost:
+        raiseAppleTalkError("msgAppleTalkSessionLost");
+    case PapSession::Status::Interrupted:
         return false;
+    }
     _sent += quint64(wanted);
-    if (reply.status == PapSession::Status::Refused) {
-        Console::line(QStringLiteral("##### Error %1 while sending segment").arg(QString::fromLatin1(reply.bytes)));
-        _chunkRefused = true;
+    while (last && _papTask->repliesOwed() > 0) {
+        if (!takeChunkReply())
+            return false;
     }
     return last;
+}
+
+bool SendFileTask::takeChunkReply()
+{
+    const PapSession::Reply reply = _papTask->takeReply({}, _abort.get());
+    switch (reply.status) {
+    case PapSession::Status::Ok:
+        break;
+    case PapSession::Status::Refused:
+        Console::line(QStringLiteral("##### Error %1 while sending segment").arg(QString::fromLatin1(reply.bytes)));
+        _chunkRefused = true;
+        break;
+    case PapSession::Status::Lost:
+        raiseAppleTalkError("msgAppleTalkSessionLost");
+    case PapSession::Status::Interrupted:
+        return false;
+    }
+    return true;
 }
 
 void SendFileTask::_sendLastTag()

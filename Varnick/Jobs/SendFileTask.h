@@ -82,6 +82,9 @@ private:
     // One command to the session; raises the failure of a lost session. The reply is answered
     // otherwise (an interrupted one as well: the step then ends and the cancel follows).
     PapSession::Reply exchangeOrFail(const QByteArray &request);
+    // Takes the oldest reply to a chunk: logs a refusal, raises the failure of a lost session;
+    // false when the abort ended the wait.
+    bool takeChunkReply();
     // A step the printer must accept: raises its refusal with the message key.
     void requireOk(const QByteArray &request, const char *refusedKey);
     void endSession();
