@@ -64,7 +64,8 @@ bool writeAll(int fd, const QByteArray &bytes, const QDeadlineTimer &deadline)
 
 } // namespace
 
-Outcome CommandChannelClient::send(const QString &socketPath, const PlistDictionary &message, int timeoutMs)
+Outcome CommandChannelClient::send(const QString &socketPath, const std::function<PlistDictionary()> &makeMessage,
+                                   int timeoutMs)
 {
     const QByteArray path = QFile::encodeName(socketPath);
     sockaddr_un address{};
@@ -83,7 +84,7 @@ Outcome CommandChannelClient::send(const QString &socketPath, const PlistDiction
         return refused(QStringLiteral("the instance at %1 runs as another user").arg(socketPath));
 
     const QDeadlineTimer deadline(timeoutMs);
-    if (!writeAll(connection.fd(), CommandChannelFrame::encode(message), deadline))
+    if (!writeAll(connection.fd(), CommandChannelFrame::encode(makeMessage()), deadline))
         return refused(QStringLiteral("the running instance did not take the message"));
 
     CommandChannelFrame::Reader reader;

@@ -57,7 +57,7 @@ std::optional<int> handOver(SingleInstance &instance, const VarnickRequest &requ
     // kept for the instance this start may become.
     Bundle::setMainBundle(Bundle::runningProgramBundlePath());
     instance.setChannelName(Bundle::mainBundle().bundleIdentifier());
-    const CommandChannelClient::Outcome forwarded = instance.forward(request.toMessage());
+    const CommandChannelClient::Outcome forwarded = instance.forward([&request] { return request.toMessage(); });
     switch (forwarded.kind) {
     case CommandChannelClient::Outcome::Kind::Delivered:
         return exitForwarded;

@@ -12,7 +12,7 @@ SingleInstance::SingleInstance() = default;
 
 SingleInstance::~SingleInstance() = default;
 
-CommandChannelClient::Outcome SingleInstance::forward(const PlistDictionary &message)
+CommandChannelClient::Outcome SingleInstance::forward(const std::function<PlistDictionary()> &makeMessage)
 {
     using Kind = CommandChannelClient::Outcome::Kind;
     const Result<QString> socketPath = CommandChannelFolder::socketPath(channelName_);
@@ -24,7 +24,7 @@ CommandChannelClient::Outcome SingleInstance::forward(const PlistDictionary &mes
     lock_ = std::make_unique<QLockFile>(socketPath_ + QStringLiteral(".lock"));
     if (!lock_->tryLock(lockTimeoutMs))
         return {Kind::Refused, QStringLiteral("another start of the program holds %1").arg(lock_->fileName())};
-    return CommandChannelClient::send(socketPath_, message);
+    return CommandChannelClient::send(socketPath_, makeMessage);
 }
 
 Result<void> SingleInstance::listen(CommandChannelServer &server)

@@ -22,10 +22,11 @@ public:
     // The channel: the program's bundle identifier.
     void setChannelName(const QString &channelName) { channelName_ = channelName; }
 
-    // Sends the message to the running instance. NoListener means this start is the instance:
-    // the lock is then held until `listen` (or the end of this object). A channel folder that
-    // cannot be used gives NoListener with the reason, and no channel.
-    CommandChannelClient::Outcome forward(const PlistDictionary &message);
+    // Sends the message to the running instance, made only when one listens. NoListener means
+    // this start is the instance: the lock is then held until `listen` (or the end of this
+    // object). A channel folder that cannot be used gives NoListener with the reason, and no
+    // channel.
+    CommandChannelClient::Outcome forward(const std::function<PlistDictionary()> &makeMessage);
     // Listens for the requests of later starts, then lets them in. Without a channel, the
     // failure says why (the folder's reason, when the folder was refused).
     Result<void> listen(CommandChannelServer &server);

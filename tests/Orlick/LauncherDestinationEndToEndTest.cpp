@@ -123,7 +123,7 @@ TEST_F(LauncherToProduct, AddedDestinationIsHandedOverWithTheDocumentsWhichPrint
     SingleInstance instance;
     instance.setChannelName(Bundle(TestEnvironment::buildDir() + "/Orlick.app/Contents/Resources/VQ Tamsel for X200.app")
                                 .bundleIdentifier());
-    ASSERT_EQ(instance.forward(VarnickRequest::openFiles({}).toMessage()).kind, CommandChannelClient::Outcome::Kind::NoListener);
+    ASSERT_EQ(instance.forward([] { return VarnickRequest::openFiles({}).toMessage(); }).kind, CommandChannelClient::Outcome::Kind::NoListener);
     QStringList forwarded;
     CommandChannelServer channel(
         [](const PlistDictionary &message) {

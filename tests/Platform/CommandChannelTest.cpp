@@ -90,7 +90,7 @@ protected:
 TEST_F(CommandChannel, DeliversOneMessageAfterAnsweringItsSender)
 {
     const PlistDictionary message{{"command", "open"}, {"paths", PlistArray{PlistValue("/a b.pdf"), PlistValue("/é.ps")}}};
-    const CommandChannelClient::Outcome outcome = whileServing([&] { return CommandChannelClient::send(socketPath, message); });
+    const CommandChannelClient::Outcome outcome = whileServing([&] { return CommandChannelClient::send(socketPath, [&] { return message; }); });
     EXPECT_EQ(outcome.kind, Kind::Delivered) << outcome.reason.toStdString();
     drainEvents();
     ASSERT_EQ(received.size(), 1u);
@@ -101,7 +101,7 @@ TEST_F(CommandChannel, DeliversOneMessageAfterAnsweringItsSender)
 TEST_F(CommandChannel, MessageTheCheckerRefusesIsNotDelivered)
 {
     const CommandChannelClient::Outcome outcome =
-        whileServing([&] { return CommandChannelClient::send(socketPath, {{"refuse", true}}); });
+        whileServing([&] { return CommandChannelClient::send(socketPath, [] { return PlistDictionary{{"refuse", true}}; }); });
     EXPECT_EQ(outcome.kind, Kind::Refused);
     EXPECT_EQ(outcome.reason, "refused by the checker");
     drainEvents();
@@ -151,7 +151,7 @@ TEST_F(CommandChannel, PeerOfAnotherUserIsCutOffUnread)
 {
     server.acceptOnlyUser(geteuid() + 1);
     const CommandChannelClient::Outcome outcome =
-        whileServing([&] { return CommandChannelClient::send(socketPath, {{"command", "open"}}); });
+        whileServing([&] { return CommandChannelClient::send(socketPath, [] { return PlistDictionary{{"command", "open"}}; }); });
     EXPECT_EQ(outcome.kind, Kind::Refused);
     drainEvents();
     EXPECT_TRUE(checked.empty());
@@ -198,8 +198,14 @@ TEST_F(CommandChannel, RealProcessOfAnotherUserIsRefused)
 TEST(CommandChannelClient, FindsNoListenerWhereNoneOrAStaleSocketIs)
 {
     QTemporaryDir folder;
+    // Without a listener the message is never made.
+    int messagesMade = 0;
+    const auto makeMessage = [&messagesMade] {
+        ++messagesMade;
+        return PlistDictionary();
+    };
     const QString missing = folder.path() + "/none.socket";
-    EXPECT_EQ(CommandChannelClient::send(missing, {}).kind, Kind::NoListener);
+    EXPECT_EQ(CommandChannelClient::send(missing, makeMessage).kind, Kind::NoListener);
 
     // A socket file left behind by an instance that is gone.
     const QString stale = folder.path() + "/stale.socket";
@@ -210,7 +216,8 @@ TEST(CommandChannelClient, FindsNoListenerWhereNoneOrAStaleSocketIs)
     memcpy(address.sun_path, path.constData(), size_t(path.size()));
     ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
     close(fd);
-    EXPECT_EQ(CommandChannelClient::send(stale, {}).kind, Kind::NoListener);
+    EXPECT_EQ(CommandChannelClient::send(stale, makeMessage).kind, Kind::NoListener);
+    EXPECT_EQ(messagesMade, 0);
 
     CommandChannelServer server([](const PlistDictionary &) { return Result<void>(); }, [](const PlistDictionary &) {});
     EXPECT_TRUE(server.listen(stale).ok());
@@ -352,7 +359,7 @@ TEST(CommandChannelServer, AFloodOfUnfinishedMessagesStaysWithinItsBounds)
         EXPECT_LE(heldBytes.match(line).captured(1).toLongLong(), CommandChannelServer::maximumHeldBytes) << line.toStdString();
 
     const CommandChannelClient::Outcome outcome =
-        whileServing([&] { return CommandChannelClient::send(socketPath, {{"command", "open"}}); });
+        whileServing([&] { return CommandChannelClient::send(socketPath, [] { return PlistDictionary{{"command", "open"}}; }); });
     EXPECT_EQ(outcome.kind, Kind::Delivered) << outcome.reason.toStdString();
     drainEvents();
     EXPECT_EQ(received.size(), 1u);
