@@ -38,12 +38,27 @@ bool appendToConsoleFile(const QByteArray &bytes)
 
 void Console::line(const QString &text)
 {
+    lines(QStringList{text});
+}
+
+void Console::lines(const QStringList &texts)
+{
     QMutexLocker lock(&consoleMutex());
     if (consoleSink()) {
-        consoleSink()(text);
+        for (const QString &text : texts)
+            consoleSink()(text);
         return;
     }
-    const QByteArray bytes = text.toUtf8() + '\n';
+    qsizetype length = 0;
+    for (const QString &text : texts)
+        length += text.size() + 1;
+    QString all;
+    all.reserve(length);
+    for (const QString &text : texts) {
+        all += text;
+        all += u'\n';
+    }
+    const QByteArray bytes = all.toUtf8();
     if (appendToConsoleFile(bytes))
         return;
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);

@@ -3,6 +3,7 @@
 #include "PlatformExport.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -14,6 +15,8 @@
 namespace Console {
 
 PLATFORM_EXPORT void line(const QString &text);
+// Several lines together, in one write: a drop of thousands of documents lists each of them.
+PLATFORM_EXPORT void lines(const QStringList &texts);
 
 // Outside text made safe for one line (and for a well-formed XML reply): control characters and
 // non-characters as \uXXXX, and no more than maximumLength characters of it, "..." marking a cut.

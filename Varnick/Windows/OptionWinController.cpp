@@ -205,9 +205,11 @@ void OptionWinController::_startToShowWindow(const QStringList &filePathList)
 // What the run received, for whoever watches the console: never an option value.
 void OptionWinController::_writeRunToConsole() const
 {
-    Console::line(QStringLiteral("### run of %1 documents").arg(_filePathArray.size()));
+    QStringList run{QStringLiteral("### run of %1 documents").arg(_filePathArray.size())};
+    run.reserve(_filePathArray.size() + 1);
     for (const QString &path : _filePathArray)
-        Console::line(QStringLiteral("### document ") + path);
+        run.append(QStringLiteral("### document ") + path);
+    Console::lines(run);
     if (!_runArguments.isEmpty())
         Console::line(QStringLiteral("### script arguments ") + _runArguments.keys().join(u' '));
     if (const DestinationInfoPtr destination = _selectedDestination())
