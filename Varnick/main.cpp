@@ -8,6 +8,7 @@
 #include "CommandChannelServer.h"
 #include "FavoriteWindowController.h"
 #include "FileName.h"
+#include "FontDatabasePreload.h"
 #include "NotificationQueue.h"
 #include "OptionWinController.h"
 #include "PaneManagerPanes.h"
@@ -92,6 +93,7 @@ int runInstance(SingleInstance &instance, const VarnickRequest &request, int &to
 {
     QApplication application(toolkitArgc, argv);
     application.setQuitOnLastWindowClosed(false);
+    const FontDatabasePreload fonts;
     // The process-wide objects, made here once and destroyed before the application object (see
     // ProcessObjects.h): what both applications share, then the product's own. Where nobody can
     // answer an alert (no display), the presenter writes it to the console and answers it.
