@@ -71,8 +71,9 @@ TEST(PapSession, ChunksArePostedWithoutWaitingForTheToolWhileThereIsRoom)
         FAIL() << "a posted chunk waited for the tool";
     }
     const int posted = posting.get();
-    // The pipe to the tool holds many chunks, or little is gained over waiting for each.
-    EXPECT_GE(posted, 16);
+    // The pipe to the tool holds several chunks (32 once widened, 8 in a pipe of the usual size),
+    // or little is gained over waiting for each.
+    EXPECT_GE(posted, 8);
     EXPECT_EQ(session->repliesOwed(), posted);
     EXPECT_EQ(session->takeReply(in(10s), nullptr).status, PapSession::Status::Ok);
     EXPECT_EQ(session->takeReply(in(200ms), nullptr).status, PapSession::Status::Lost);
