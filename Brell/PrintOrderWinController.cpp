@@ -113,6 +113,9 @@ void PrintOrderWinController::modalWindow(std::function<void(int)> didEndSelecto
     hasList_ = true;
     _orderTable->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     reloadDeselected();
+    // Each opening fits the columns to the documents it lists, so that names, dates and kinds
+    // can be read; the folder column takes the rest of the width.
+    _orderTable->resizeColumnsToContents();
     if (ProcessVariant::isLauncher()) {
         dialog->show();
         dialog->activateWindow();

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QFile>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -209,6 +210,26 @@ INSTANTIATE_TEST_SUITE_P(
                       DragCase{"OntoItsOwnGap", {2}, 2, {0, 1, 2, 3, 4}, {2}},
                       DragCase{"RowsAroundTheGap", {1, 4}, 3, {0, 2, 1, 4, 3}, {2, 3}}),
     [](const auto &c) { return std::string(c.param.name); });
+
+// The columns are as wide as what they show when the window opens, so that no name, date or kind
+// is cut short.
+TEST_F(PrintOrderFixture, ColumnsFitTheTextsTheyShow)
+{
+    const QString longName = dir.filePath("a document with a rather long name.pdf");
+    QFile file(longName);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    open({paths[0], longName}, [](QDialog *) {});
+    const QAbstractItemModel *model = table()->model();
+    const QFontMetrics metrics(table()->font());
+    for (int column = 0; column < model->columnCount() - 1; ++column) {
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QString text = model->index(row, column).data().toString();
+            EXPECT_GE(table()->columnWidth(column), metrics.horizontalAdvance(text))
+                << "column " << column << ": " << text.toStdString();
+        }
+    }
+}
 
 TEST_F(PrintOrderFixture, DropOnARowOrOfForeignDataIsRefused)
 {
