@@ -80,8 +80,8 @@ PapSession::Status PapSession::write(const QByteArray &request, ToolProcess::Dea
         broken_ = true;
         return statusOf(written);
     }
-    unanswered_.push_back(request.size());
-    unansweredPages_ += pagesOf(request.size());
+    unanswered_.push_back(pagesOf(request.size()));
+    unansweredPages_ += unanswered_.back();
     return Status::Ok;
 }
 
@@ -102,7 +102,7 @@ PapSession::Reply PapSession::takeReply(ToolProcess::Deadline deadline, HttpTran
             broken_ = true;
         return reply;
     }
-    unansweredPages_ -= pagesOf(unanswered_.front());
+    unansweredPages_ -= unanswered_.front();
     unanswered_.pop_front();
     reply.status = reply.bytes == "OK\n" ? Status::Ok : Status::Refused;
     return reply;

@@ -81,8 +81,7 @@ private:
 
     // The tool's input pipe holds this many pages unread before a write has to wait.
     qsizetype inputPages_;
-    // The size of each command written and not yet answered, oldest first, and the pages they
-    // can take.
+    // The pages each command written and not yet answered can take, oldest first, and their sum.
     std::deque<qsizetype> unanswered_;
     qsizetype unansweredPages_ = 0;
     bool broken_ = false;

@@ -303,15 +303,11 @@ bool SendFileTask::_sendSegment()
         if (!takeChunkReply())
             return false;
     }
-    switch (_papTask->post(request, _abort.get())) {
-    case PapSession::Status::Ok:
-    case PapSession::Status::Refused:
-        break;
-    case PapSession::Status::Lost:
+    const PapSession::Status posted = _papTask->post(request, _abort.get());
+    if (posted == PapSession::Status::Lost)
         raiseAppleTalkError("msgAppleTalkSessionLost");
-    case PapSession::Status::Interrupted:
+    if (posted == PapSession::Status::Interrupted)
         return false;
-    }
     _sent += quint64(wanted);
     while (last && _papTask->repliesOwed() > 0) {
         if (!takeChunkReply())
